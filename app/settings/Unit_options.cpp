@@ -1,0 +1,1 @@
+#include "settings/Unit_options.h"

@@ -1,0 +1,125 @@
+#include "support/ModalDriver.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDateTime>
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QMessageBox>
+
+#include "platform/MessageBox.h"
+
+namespace testsupport {
+namespace {
+qint64 nowMs() {
+    return QDateTime::currentMSecsSinceEpoch();
+}
+} // namespace
+
+ModalDriver::ModalDriver(int timeoutMs) : m_timeoutMs(timeoutMs) {
+    m_timer.setInterval(20);
+    QObject::connect(&m_timer, &QTimer::timeout, [this] { poll(); });
+    m_timer.start();
+    m_waitStartedMs = nowMs();
+}
+
+ModalDriver::~ModalDriver() {
+    m_timer.stop();
+    for (const auto& step : m_steps) failStep(step.what, QStringLiteral("it never came"));
+}
+
+void ModalDriver::failStep(const QString& what, const QString& why) {
+    ADD_FAILURE() << "modal step '" << what.toStdString() << "': " << why.toStdString();
+}
+
+ModalDriver& ModalDriver::onModal(const QString& what, Step step) {
+    if (m_steps.empty()) m_waitStartedMs = nowMs();
+    m_steps.push_back({what, std::move(step)});
+    return *this;
+}
+
+ModalDriver& ModalDriver::answerBox(const QString& text, const QString& caption, int style, int buttonId) {
+    const QString what = QStringLiteral("box '%1'").arg(caption);
+    return on<QMessageBox>(what, [=](QMessageBox* box) {
+        EXPECT_EQ(box->text().toStdString(), text.toStdString()) << "in " << what.toStdString();
+        EXPECT_EQ(box->windowTitle().toStdString(), caption.toStdString());
+        EXPECT_EQ(lumarest::messageBoxStyle(*box) & ~(MB_DEFBUTTON2 | MB_DEFBUTTON3), style)
+            << "style of " << what.toStdString();
+        if (!lumarest::pressMessageBoxButton(*box, buttonId)) {
+            failStep(what, QStringLiteral("no button %1").arg(buttonId));
+            box->reject();
+        }
+    });
+}
+
+ModalDriver& ModalDriver::pressOnBox(int buttonId) {
+    return on<QMessageBox>(QStringLiteral("any box"), [=](QMessageBox* box) {
+        if (!lumarest::pressMessageBoxButton(*box, buttonId)) {
+            failStep(QStringLiteral("box ") + box->text(), QStringLiteral("no button %1").arg(buttonId));
+            box->reject();
+        }
+    });
+}
+
+void ModalDriver::poll() {
+    QWidget* modal = QApplication::activeModalWidget();
+    const bool fresh = modal && modal->isVisible() && (modal != m_lastHandled || !m_lastHandled->isVisible());
+    if (!fresh) {
+        m_strayModalSinceMs = -1;
+        if (!m_steps.empty() && nowMs() - m_waitStartedMs > m_timeoutMs) {
+            const auto step = m_steps.front();
+            m_steps.pop_front();
+            m_waitStartedMs = nowMs();
+            failStep(step.what, QStringLiteral("it never came"));
+        }
+        return;
+    }
+    if (m_steps.empty()) {
+        // A window nobody scripted: give the test a moment to add a step, then fail and close it.
+        if (m_strayModalSinceMs < 0) m_strayModalSinceMs = nowMs();
+        if (nowMs() - m_strayModalSinceMs > m_timeoutMs) {
+            auto* box = qobject_cast<QMessageBox*>(modal);
+            failStep(QStringLiteral("unexpected %1").arg(modal->metaObject()->className()),
+                     box ? box->windowTitle() + ": " + box->text() : modal->windowTitle());
+            m_lastHandled = modal;
+            if (auto* dialog = qobject_cast<QDialog*>(modal))
+                dialog->reject();
+            else
+                modal->close();
+            m_strayModalSinceMs = -1;
+        }
+        return;
+    }
+    m_strayModalSinceMs = -1;
+    auto step = m_steps.front();
+    m_steps.pop_front();
+    m_lastHandled = modal;
+    if (auto* box = qobject_cast<QMessageBox*>(modal)) m_boxTexts << box->text();
+    // Run the step once the modal loop is fully up, outside this timer's own call.
+    QTimer::singleShot(0, modal, [modal, step] { step.step(modal); });
+    m_waitStartedMs = nowMs();
+}
+
+bool ModalDriver::waitDone() {
+    QElapsedTimer elapsed;
+    elapsed.start();
+    while (!m_steps.empty() && elapsed.elapsed() < m_timeoutMs * qint64(m_steps.size() + 1))
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    // Let the last step's own effects (a closing dialog, a reply) settle.
+    QApplication::processEvents();
+    return m_steps.empty();
+}
+
+void clickButtonNamed(QWidget* root, const QString& text) {
+    for (auto* button : root->findChildren<QAbstractButton*>()) {
+        if (button->text() == text) {
+            button->click();
+            return;
+        }
+    }
+    ModalDriver::failStep(text, QStringLiteral("no such button on ") + root->windowTitle());
+}
+
+} // namespace testsupport
