@@ -1,19 +1,118 @@
 #include "LumarestNotepad.h"
 
 #include <QEventLoop>
+#include <memory>
 
 #include "Form_mainform.h"
 #include "platform/Application.h"
+#include "platform/MessageBox.h"
+#include "platform/NamedMutex.h"
+#include "platform/ProgramPath.h"
+
+TLumarestList* OpenWithList = nullptr;
+TLumarestList* MyToolsList = nullptr;
+_History* FileHistory = nullptr;
+_History* RunProgramsHistory = nullptr;
+_History* RunCommandLinesHistory = nullptr;
+_History* RunWorkingDirsHistory = nullptr;
+lumarest::IniFile* EmailAccountsIni = nullptr;
+
+namespace {
+QStringList& arguments() {
+    static QStringList value;
+    return value;
+}
+
+template <typename T> void replaceObject(T*& object, T* newObject) {
+    delete object; // only a second in-process start (tests) finds an old one
+    object = newObject;
+}
+
+void showStartupFailure(const QString& text, const QString& caption) {
+    ShowOwnerlessMessageBox(text, caption, MB_OK | MB_ICONERROR);
+}
+} // namespace
+
+QStringList ProgramArguments() {
+    return arguments();
+}
+
+bool LoadMenuLists() {
+    replaceObject(OpenWithList, new TLumarestList);
+    replaceObject(MyToolsList, new TLumarestList);
+    return MyToolsList->LoadFromFile(GetProgramPath("Data/My Tools List.u")) &&
+           OpenWithList->LoadFromFile(GetProgramPath("Data/Open With List.u"));
+}
+
+bool LoadHistories() {
+    replaceObject(FileHistory, OpenHistory("History"));
+    replaceObject(RunProgramsHistory, OpenHistory("Run Programs"));
+    replaceObject(RunCommandLinesHistory, OpenHistory("Run CommandLines"));
+    replaceObject(RunWorkingDirsHistory, OpenHistory("Run Working Dirs"));
+    return FileHistory->FileLoaded && RunProgramsHistory->FileLoaded && RunCommandLinesHistory->FileLoaded &&
+           RunWorkingDirsHistory->FileLoaded;
+}
+
+bool OpenEmailAccountsIni() {
+    try {
+        replaceObject(EmailAccountsIni, new lumarest::IniFile(GetProgramPath("Data/Email Accounts.u")));
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
 
 int LumarestMain(int argc, char** argv) {
-    lumarest::Application* ownApp = nullptr;
-    if (!QApplication::instance()) ownApp = new lumarest::Application(argc, argv);
-    MainForm = new TMainForm;
+    std::unique_ptr<lumarest::Application> ownApp;
+    if (!QApplication::instance()) ownApp = std::make_unique<lumarest::Application>(argc, argv);
+    arguments().clear();
+    if (ownApp) {
+        arguments() = QApplication::arguments().mid(1); // Qt has taken its own options out
+    } else {
+        for (int i = 1; i < argc; ++i) arguments() << QString::fromLocal8Bit(argv[i]);
+    }
+
+    // Held for the run; whether another instance holds it too does not matter.
+    static std::unique_ptr<lumarest::NamedMutex> mutex;
+    mutex = std::make_unique<lumarest::NamedMutex>("LumarestNotepadMutexObject");
+
+    if (!LoadMenuLists()) {
+        showStartupFailure("Lumarest Notepad was unable to load two important files.  Please make sure Lumarest "
+                           "Notepad is correcly installed and try again!",
+                           "Failure to load Lumarest Notepad!");
+        return -1;
+    }
+    if (!LoadHistories()) {
+        showStartupFailure("Lumarest Notepad was unable to load the history manager and all of its required "
+                           "files that is uses.  Please make sure Lumarest Notepad is correctly installed and "
+                           "try again!",
+                           "Cannot start Lumarest Notepad!");
+        return -1;
+    }
+    if (!OpenEmailAccountsIni()) {
+        showStartupFailure("Some important Lumarest Notepad files could not be opened.  Please make sure "
+                           "Lumarest Notepad is installed and try again!",
+                           "Failure to load Lumarest Notepad!");
+        return -1;
+    }
+
+    std::unique_ptr<TMainForm> mainForm;
+    try {
+        lumarest::setApplicationTitle("Lumarest Notepad Professional");
+        mainForm = std::make_unique<TMainForm>();
+        MainForm = mainForm.get();
+    } catch (const std::exception& error) {
+        lumarest::showException(error);
+        MainForm = nullptr;
+        return 0;
+    }
+
     QEventLoop loop;
     QObject::connect(MainForm, &TMainForm::closed, &loop, &QEventLoop::quit);
     MainForm->show();
     loop.exec();
-    delete MainForm;
-    delete ownApp;
+    // The windows go in the reverse order of their creation.
+    mainForm.reset();
+    MainForm = nullptr;
     return 0;
 }

@@ -1,5 +1,27 @@
 #pragma once
+#include <QStringList>
+
+#include "Lumarestlist.h"
+#include "dialogs/Unit_history.h"
+#include "platform/IniFile.h"
 
 // The program's entry point, callable in-process so tests can drive a whole start and read its
 // exit code: 0 after a normal run, -1 when a required data file cannot be loaded.
 int LumarestMain(int argc, char** argv);
+
+// Start-up steps, each true on success.
+bool LoadMenuLists();
+bool LoadHistories();
+bool OpenEmailAccountsIni();
+
+// Program-wide objects created at start-up and kept until the process ends.
+extern TLumarestList* OpenWithList;
+extern TLumarestList* MyToolsList;
+extern _History* FileHistory;
+extern _History* RunProgramsHistory;
+extern _History* RunCommandLinesHistory;
+extern _History* RunWorkingDirsHistory;
+extern lumarest::IniFile* EmailAccountsIni;
+
+// The program's command-line arguments after its own name, as the start-up received them.
+QStringList ProgramArguments();

@@ -1,0 +1,56 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace lumarest {
+
+enum class RootKey { LocalMachine, ClassesRoot, CurrentUser };
+
+// The settings store in place of the Windows registry: one text file in the .reg export syntax
+// holding REG_SZ and REG_DWORD values, key and value names compared without regard to case.
+// Every access takes a file lock and a write replaces the file atomically, so two running editors
+// never lose each other's values. A file that cannot be parsed is moved aside, reported on stderr
+// and never overwritten.
+//
+// The file is $LUMAREST_REGISTRY, or $XDG_CONFIG_HOME/lumarest/registry.reg.
+QString registryFilePath();
+
+class Registry {
+public:
+    enum class ValueType { None, String, Integer, Other };
+
+    explicit Registry(RootKey root);
+
+    // Opens a key ("software\\Lumarest\\Notepad Engine"), creating it when asked; false when it
+    // does not exist (and may not be created) or the store cannot be used.
+    bool openKey(const QString& path, bool canCreate);
+    void closeKey();
+    bool isOpen() const { return !m_key.isEmpty(); }
+
+    bool keyExists(const QString& path) const;
+    // Removes a key with all its values and subkeys.
+    bool deleteKey(const QString& path);
+
+    // Reads of the open key's values: empty when missing, of another type, or no key is open.
+    // The empty name is the key's default value.
+    std::optional<QString> readString(const QString& name) const;
+    std::optional<qint32> readInteger(const QString& name) const;
+    ValueType valueType(const QString& name) const;
+    bool valueExists(const QString& name) const { return valueType(name) != ValueType::None; }
+    QStringList valueNames() const;
+    QStringList subKeyNames() const;
+
+    // Writes to the open key; false when no key is open or the store cannot be written.
+    bool writeString(const QString& name, const QString& value);
+    bool writeInteger(const QString& name, qint32 value);
+    bool deleteValue(const QString& name);
+
+private:
+    QString fullPath(const QString& path) const;
+
+    RootKey m_root;
+    QString m_key; // full path of the open key, empty when none is open
+};
+
+} // namespace lumarest

@@ -1,0 +1,70 @@
+#include "platform/StringList.h"
+
+#include <QFile>
+#include <QSaveFile>
+#include <QStringDecoder>
+#include <QStringEncoder>
+
+namespace lumarest {
+
+QStringList splitLines(const QString& text) {
+    QStringList lines;
+    qsizetype start = 0;
+    const qsizetype size = text.size();
+    for (qsizetype i = 0; i < size; ++i) {
+        const QChar c = text[i];
+        if (c != '\r' && c != '\n') continue;
+        lines << text.mid(start, i - start);
+        if (c == '\r' && i + 1 < size && text[i + 1] == '\n') ++i;
+        start = i + 1;
+    }
+    if (start < size) lines << text.mid(start);
+    return lines;
+}
+
+QString joinLines(const QStringList& lines) {
+    QString text;
+    for (const auto& line : lines) text += line + "\r\n";
+    return text;
+}
+
+QString fromSystemCodePage(const QByteArray& bytes) {
+    QStringDecoder decoder(QStringDecoder::System);
+    return decoder.decode(bytes);
+}
+
+QByteArray toSystemCodePage(const QString& text) {
+    QStringEncoder encoder(QStringEncoder::System);
+    return encoder.encode(text);
+}
+
+bool StringList::loadFromFile(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return false;
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) return false;
+    QStringList::operator=(splitLines(fromSystemCodePage(bytes)));
+    return true;
+}
+
+bool StringList::saveToFile(const QString& path) const {
+    return writeFileAtomically(path, toSystemCodePage(text()));
+}
+
+qsizetype StringList::indexOfCaseInsensitive(const QString& text) const {
+    for (qsizetype i = 0; i < size(); ++i)
+        if (at(i).compare(text, Qt::CaseInsensitive) == 0) return i;
+    return -1;
+}
+
+bool writeFileAtomically(const QString& path, const QByteArray& bytes) {
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) return false;
+    if (file.write(bytes) != bytes.size()) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
+}
+
+} // namespace lumarest

@@ -1,0 +1,38 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+
+namespace lumarest {
+
+// Splits text into lines at CR LF, a lone CR and a lone LF. A final line without a line break is
+// still a line, a final line break adds no empty line, and an empty line inside is an empty line.
+QStringList splitLines(const QString& text);
+// Joins lines with CR LF after every line, the last one included.
+QString joinLines(const QStringList& lines);
+
+// Text in the system's ANSI code page (the locale's encoding).
+QString fromSystemCodePage(const QByteArray& bytes);
+QByteArray toSystemCodePage(const QString& text);
+
+// An ordered list of text lines (duplicates allowed, not sorted) read from and written to plain
+// text files in the system code page.
+class StringList : public QStringList {
+public:
+    using QStringList::QStringList;
+
+    // Replaces the lines with those of the file; false on any failure, the lines then kept.
+    bool loadFromFile(const QString& path);
+    // Writes every line followed by CR LF, replacing the file whole; false on any failure.
+    bool saveToFile(const QString& path) const;
+
+    QString text() const { return joinLines(*this); }
+    void setText(const QString& text) { QStringList::operator=(splitLines(text)); }
+    // Index of the first line equal to the text without regard to case; -1 if none.
+    qsizetype indexOfCaseInsensitive(const QString& text) const;
+};
+
+// Writes bytes to a file through a temporary file renamed over it, so a failed write never leaves
+// half a file behind. Returns false on any failure.
+bool writeFileAtomically(const QString& path, const QByteArray& bytes);
+
+} // namespace lumarest

@@ -1,0 +1,68 @@
+#include <gtest/gtest.h>
+
+#include "platform/Registry.h"
+#include "settings/Unit_options.h"
+#include "support/ProgramFixture.h"
+
+class SettingsTest : public testsupport::ProgramFixture {
+protected:
+    void storeRaw(const QString& name, const QVariant& value) {
+        lumarest::Registry registry(lumarest::RootKey::LocalMachine);
+        ASSERT_TRUE(registry.openKey("software\\Lumarest\\Notepad Engine", true));
+        if (value.typeId() == QMetaType::QString)
+            registry.writeString(name, value.toString());
+        else
+            registry.writeInteger(name, value.toInt());
+    }
+};
+
+// A fresh store reads empty, 0 and false, and the first read creates the settings key.
+TEST_F(SettingsTest, FreshStoreReadsDefaultsAndCreatesKey) {
+    EXPECT_EQ(ReadStringSetting("Font Name"), "");
+    EXPECT_EQ(ReadIntSetting("Tab stops"), 0);
+    EXPECT_FALSE(ReadBoolSetting("Word Wrap"));
+    EXPECT_TRUE(lumarest::Registry(lumarest::RootKey::LocalMachine).keyExists("software\\Lumarest\\Notepad Engine"));
+}
+
+// Values come back as written; a value of another type reads as empty or 0; any non-zero is true.
+TEST_F(SettingsTest, KindsAndWrongTypes) {
+    WriteStringSetting("Font Name", "Courier New");
+    WriteIntSetting("Font Size", 12);
+    WriteBoolSetting("Word Wrap", true);
+    EXPECT_EQ(ReadStringSetting("Font Name"), "Courier New");
+    EXPECT_EQ(ReadIntSetting("Font Size"), 12);
+    EXPECT_TRUE(ReadBoolSetting("Word Wrap"));
+    WriteBoolSetting("Word Wrap", false);
+    EXPECT_FALSE(ReadBoolSetting("Word Wrap"));
+
+    storeRaw("Time format", 5);
+    storeRaw("Tab stops", QString("8"));
+    storeRaw("Show Selection Bar", 2);
+    storeRaw("Hide disabled menu items", QString("1"));
+    EXPECT_EQ(ReadStringSetting("Time format"), "");
+    EXPECT_EQ(ReadIntSetting("Tab stops"), 0);
+    EXPECT_TRUE(ReadBoolSetting("Show Selection Bar"));
+    EXPECT_FALSE(ReadBoolSetting("Hide disabled menu items"));
+}
+
+// An unknown kind reads and writes nothing.
+TEST_F(SettingsTest, UnknownKindDoesNothing) {
+    QString text = "unchanged";
+    int number = 9;
+    bool flag = true;
+    WriteSetting("X", 400, "v", 1, true);
+    ReadSetting("X", 400, text, number, flag);
+    EXPECT_EQ(text, "unchanged");
+    EXPECT_EQ(number, 9);
+    EXPECT_TRUE(flag);
+    EXPECT_EQ(ReadStringSetting("X"), "");
+}
+
+// Where the key cannot be created, writes are lost without a message and reads give defaults.
+TEST_F(SettingsTest, UnwritableStoreIsQuiet) {
+    writeFile(workFolder() + "blocker", "a file where a folder should be");
+    qputenv("LUMAREST_REGISTRY", (workFolder() + "blocker/registry.reg").toUtf8());
+    WriteIntSetting("Font Size", 12);
+    EXPECT_EQ(ReadIntSetting("Font Size"), 0);
+    EXPECT_EQ(ReadStringSetting("Font Name"), "");
+}

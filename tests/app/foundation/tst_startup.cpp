@@ -1,0 +1,134 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTimer>
+
+#include "Form_mainform.h"
+#include "LumarestNotepad.h"
+#include "platform/Application.h"
+#include "platform/MessageBox.h"
+#include "support/ModalDriver.h"
+#include "support/ProgramFixture.h"
+
+namespace {
+const QString kFailureA = "Lumarest Notepad was unable to load two important files.  Please make sure Lumarest "
+                          "Notepad is correcly installed and try again!";
+const QString kFailureB = "Lumarest Notepad was unable to load the history manager and all of its required files "
+                          "that is uses.  Please make sure Lumarest Notepad is correctly installed and try again!";
+const QString kFailureC = "Some important Lumarest Notepad files could not be opened.  Please make sure Lumarest "
+                          "Notepad is installed and try again!";
+
+int startProgram(QStringList arguments = {}) {
+    arguments.prepend("LumarestNotepad");
+    QList<QByteArray> storage;
+    std::vector<char*> argv;
+    for (const auto& argument : arguments) storage << argument.toLocal8Bit();
+    for (auto& bytes : storage) argv.push_back(bytes.data());
+    argv.push_back(nullptr);
+    return LumarestMain(static_cast<int>(storage.size()), argv.data());
+}
+
+// Closes the main window as soon as the message loop shows it.
+void closeMainWindowWhenShown() {
+    auto* poll = new QTimer;
+    QObject::connect(poll, &QTimer::timeout, [poll] {
+        if (MainForm && MainForm->isVisible() && !QApplication::activeModalWidget()) {
+            poll->deleteLater();
+            MainForm->close();
+        }
+    });
+    poll->start(20);
+}
+} // namespace
+
+class StartupTest : public testsupport::ProgramFixture {};
+
+// A complete program folder starts, runs the loop until the main window closes, and ends with 0.
+TEST_F(StartupTest, NormalRunEndsWithZero) {
+    writeFile(programPath("Data/Open With List.u"), "Editor:/usr/bin/editor\r\n");
+    writeFile(programPath("Data/History/History.u"), "/tmp/a.txt\r\n");
+    QFile::remove(programPath("Data/Email Accounts.u")); // need not exist
+    bool sawMainWindow = false;
+    QTimer::singleShot(0, [&] { sawMainWindow = MainForm != nullptr; });
+    closeMainWindowWhenShown();
+    EXPECT_EQ(startProgram(), 0);
+    EXPECT_TRUE(sawMainWindow);
+    EXPECT_EQ(lumarest::applicationTitle(), "Lumarest Notepad Professional");
+    ASSERT_NE(OpenWithList, nullptr);
+    EXPECT_EQ(OpenWithList->ValueOfKey("Editor"), "/usr/bin/editor");
+    EXPECT_EQ(*FileHistory, QStringList{"/tmp/a.txt"});
+    EXPECT_EQ(EmailAccountsIni->fileName(), programPath("Data/Email Accounts.u"));
+    EXPECT_FALSE(QFile::exists(programPath("Data/Email Accounts.u")));
+}
+
+// Each missing data file stops the start with its own box and exit code -1, creating no window.
+TEST_F(StartupTest, MissingDataFilesFailWithTheirMessages) {
+    struct Case {
+        QString removed;
+        QString text;
+        QString caption;
+    };
+    const Case cases[] = {
+        {"Data/My Tools List.u", kFailureA, "Failure to load Lumarest Notepad!"},
+        {"Data/Open With List.u", kFailureA, "Failure to load Lumarest Notepad!"},
+        {"Data/History/History.u", kFailureB, "Cannot start Lumarest Notepad!"},
+        {"Data/History/Run Working Dirs.u", kFailureB, "Cannot start Lumarest Notepad!"},
+    };
+    for (const auto& c : cases) {
+        const QByteArray saved = readFile(programPath(c.removed));
+        ASSERT_TRUE(QFile::remove(programPath(c.removed)));
+        testsupport::ModalDriver driver;
+        driver.answerBox(c.text, c.caption, MB_OK | MB_ICONERROR, IDOK);
+        EXPECT_EQ(startProgram(), -1) << c.removed.toStdString();
+        EXPECT_EQ(MainForm, nullptr);
+        EXPECT_TRUE(driver.waitDone());
+        writeFile(programPath(c.removed), saved);
+    }
+}
+
+// When "My Tools List.u" fails, "Open With List.u" is not read at all.
+TEST_F(StartupTest, OpenWithListNotReadAfterToolsListFails) {
+    QFile::remove(programPath("Data/My Tools List.u"));
+    writeFile(programPath("Data/Open With List.u"), "Editor:/usr/bin/editor\r\n");
+    testsupport::ModalDriver driver;
+    driver.pressOnBox(IDOK);
+    EXPECT_EQ(startProgram(), -1);
+    EXPECT_TRUE(OpenWithList->Items->isEmpty());
+    EXPECT_TRUE(driver.waitDone());
+}
+
+// Only "Run Working Dirs" missing: the other three histories were loaded before failure B.
+TEST_F(StartupTest, OtherHistoriesLoadedBeforeFailureB) {
+    writeFile(programPath("Data/History/Run Programs.u"), "prog\r\n");
+    QFile::remove(programPath("Data/History/Run Working Dirs.u"));
+    testsupport::ModalDriver driver;
+    driver.answerBox(kFailureB, "Cannot start Lumarest Notepad!", MB_OK | MB_ICONERROR, IDOK);
+    EXPECT_EQ(startProgram(), -1);
+    EXPECT_EQ(*RunProgramsHistory, QStringList{"prog"});
+    EXPECT_TRUE(RunProgramsHistory->FileLoaded);
+    EXPECT_FALSE(RunWorkingDirsHistory->FileLoaded);
+    EXPECT_TRUE(driver.waitDone());
+}
+
+// An unreadable history file shows its own message first, then failure B.
+TEST_F(StartupTest, UnreadableHistoryShowsBothMessages) {
+    QFile::remove(programPath("Data/History/Run CommandLines.u"));
+    QDir().mkpath(programPath("Data/History/Run CommandLines.u"));
+    testsupport::ModalDriver driver;
+    driver.answerBox("Lumarest Notepad could not load the history file.  Please make sure Lumarest Notepad is "
+                     "installed and try again!",
+                     "Cannot load history!", MB_OK | MB_ICONERROR, IDOK);
+    driver.answerBox(kFailureB, "Cannot start Lumarest Notepad!", MB_OK | MB_ICONERROR, IDOK);
+    EXPECT_EQ(startProgram(), -1);
+    EXPECT_TRUE(driver.waitDone());
+}
+
+// The e-mail account file cannot be bound when a folder stands in its place: failure C.
+TEST_F(StartupTest, EmailAccountFileFailureC) {
+    QDir().mkpath(programPath("Data/Email Accounts.u"));
+    testsupport::ModalDriver driver;
+    driver.answerBox(kFailureC, "Failure to load Lumarest Notepad!", MB_OK | MB_ICONERROR, IDOK);
+    EXPECT_EQ(startProgram(), -1);
+    EXPECT_TRUE(driver.waitDone());
+}

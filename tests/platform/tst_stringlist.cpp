@@ -1,0 +1,46 @@
+#include <gtest/gtest.h>
+
+#include "platform/StringList.h"
+#include "support/ProgramFixture.h"
+
+using lumarest::splitLines;
+
+// Every line-break form splits once; a final break adds nothing, an inner empty line stays.
+TEST(StringList, SplitsAtEveryLineBreakForm) {
+    struct Case {
+        const char* text;
+        QStringList lines;
+    };
+    const Case cases[] = {
+        {"", {}},
+        {"a", {"a"}},
+        {"a\r\n", {"a"}},
+        {"a\r\nb", {"a", "b"}},
+        {"a\rb\nc\r\nd", {"a", "b", "c", "d"}},
+        {"a\r\n\r\nb\r\n", {"a", "", "b"}},
+        {"\n", {""}},
+        {"a\n\r", {"a", ""}},
+        {"a\r\r\n", {"a", ""}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(splitLines(c.text), c.lines) << c.text;
+}
+
+class StringListFile : public testsupport::ProgramFixture {};
+
+// Saving writes CR LF after every line, the last one included, and loading reads it back.
+TEST_F(StringListFile, SaveWritesCrLfAfterEveryLine) {
+    lumarest::StringList list{"one", "", "three:3"};
+    ASSERT_TRUE(list.saveToFile(workFolder() + "l.u"));
+    EXPECT_EQ(readFile(workFolder() + "l.u"), QByteArray("one\r\n\r\nthree:3\r\n"));
+    lumarest::StringList again;
+    ASSERT_TRUE(again.loadFromFile(workFolder() + "l.u"));
+    EXPECT_EQ(again, list);
+}
+
+// A failed load keeps the old lines; a failed save reports false.
+TEST_F(StringListFile, FailuresKeepTheLinesAndReportFalse) {
+    lumarest::StringList list{"kept"};
+    EXPECT_FALSE(list.loadFromFile(workFolder() + "missing.u"));
+    EXPECT_EQ(list, QStringList{"kept"});
+    EXPECT_FALSE(list.saveToFile(workFolder() + "no/such/folder/l.u"));
+}
