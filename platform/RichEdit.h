@@ -1,0 +1,223 @@
+#pragma once
+#include <Qsci/qsciscintilla.h>
+#include <QColor>
+#include <QFlags>
+#include <QString>
+#include <memory>
+
+class QIODevice;
+class QPrinter;
+class QsciPrinter;
+
+namespace lumarest {
+
+// How a document's bytes are read and written.
+enum class StreamFormat {
+    PlainText, // 8-bit text in the system code page (UTF-8 here)
+    Unicode,   // UTF-16LE, no byte-order mark written and none expected
+    RichText,  // RTF through our own reader and writer
+};
+
+enum class FindOption {
+    None = 0,
+    MatchCase = 1,
+    WholeWord = 2,
+    Backward = 4, // search towards the start of the text
+};
+Q_DECLARE_FLAGS(FindOptions, FindOption)
+
+class RtfStyleTable;
+
+// The editing surface of the main window, in place of a Windows rich-edit control.
+//
+// Positions and lengths are counted in characters as a QString counts them (UTF-16 code units); a line
+// break is one character (LF) inside the control, whatever the file had, and is written as CR LF.
+// Conversions go through Scintilla's line character index, so they cost the length of one line, never
+// the length of the document. Text that is not valid UTF-8 (bytes of a plain file) is kept byte for byte
+// and counts one character per byte; QString views show such a byte as U+FFFD.
+//
+// Signals: changed() after every change of the text (typed, by a command, by a load);
+// QsciScintilla::selectionChanged() after every move of the caret or change of the selection (it may
+// come twice for one change); urlClicked() for a click on a detected web address.
+class RichEdit : public QsciScintilla {
+    Q_OBJECT
+public:
+    explicit RichEdit(QWidget* parent = nullptr);
+    ~RichEdit() override;
+
+    // ---- Whole-document load and save -------------------------------------------------------------
+    // The format the document rules give a file name: RichText for the extension "rtf" in any case,
+    // otherwise Unicode in Unicode mode and PlainText outside it.
+    static StreamFormat formatForFile(const QString& fileName, bool unicodeMode);
+
+    // The stream mode that decides plain-text loads and saves (the "Unicode Support" switch). Switching
+    // it neither reloads nor converts the text on screen.
+    void setUnicodeMode(bool on);
+    bool unicodeMode() const { return m_unicodeMode; }
+
+    // Replaces the whole text with the file's contents, read in the format its name and the stream mode
+    // give; when it cannot be read in that format it is tried once in the other (rich text for plain
+    // and the reverse). Afterwards the caret is at the start, nothing is selected and the undo history
+    // is empty. On failure the text is left as it was, false is returned and *error (when given) says
+    // why. CR LF, a lone CR and a lone LF each end a line.
+    bool loadFromFile(const QString& fileName, QString* error = nullptr);
+    // The same with the format given; the retry in the other format applies too.
+    bool loadFromFile(const QString& fileName, StreamFormat format, QString* error = nullptr);
+    // The same from an open, readable device. The retry needs a seekable device (files, QBuffer).
+    bool loadFromDevice(QIODevice& device, StreamFormat format, QString* error = nullptr);
+    // The format the last successful load actually used (after a retry, the other one).
+    StreamFormat loadedFormat() const { return m_loadedFormat; }
+
+    // Writes the whole text, creating or replacing the file, in the format its name and the stream
+    // mode give; line breaks are written as CR LF. Writes in place: callers that need an atomic
+    // replacement write to a temporary file (saveToDevice) and rename it.
+    bool saveToFile(const QString& fileName, QString* error = nullptr) const;
+    bool saveToFile(const QString& fileName, StreamFormat format, QString* error = nullptr) const;
+    // The same to an open, writable device; the device is not closed or committed.
+    bool saveToDevice(QIODevice& device, StreamFormat format, QString* error = nullptr) const;
+
+    // ---- Text and positions ------------------------------------------------------------------------
+    // The whole text (line breaks as LF). Hides QsciScintilla::text() so lengths agree with
+    // textLength() also where the buffer holds bytes that are not UTF-8.
+    QString text() const;
+    // Replaces the whole text (CR LF and lone CR become LF), puts the caret at the start and empties
+    // the undo history, as setting a rich-edit control's text does.
+    void setText(const QString& text) override;
+    // Removes the whole text as one undoable step, and any rich-text formatting with it.
+    void clear() override;
+    // The length of the whole text in characters.
+    int textLength() const;
+    // The characters from position `from` up to `to` (clamped to the text).
+    QString textRange(int from, int to) const;
+
+    // The selection: start (the smaller end) and length in characters. setSelStart puts the caret
+    // there with nothing selected; setSelLength then selects that many characters from the start.
+    // Positions beyond the text are clamped to its ends.
+    int selStart() const;
+    void setSelStart(int position);
+    int selLength() const;
+    void setSelLength(int length);
+    QString selText() const;
+    // Replaces the selection (or inserts at the caret) with the text as one undoable step; CR LF and
+    // lone CR become LF. The caret ends after the inserted text with nothing selected.
+    void replaceSelection(const QString& text);
+
+    // The caret's document line and column, both counted from 0 (the column in characters).
+    int caretLine() const;
+    int caretColumn() const;
+    // Document lines: at least 1, also for an empty text.
+    int lineCount() const;
+    int lineFromPosition(int position) const;
+    int positionFromLine(int line) const;
+    // Lines as displayed: wrapped lines count separately while word wrap is on.
+    int displayLineCount();
+
+    // The word at the caret: the word that holds the caret (the character before or after it is part
+    // of it); when the caret stands among delimiters, the nearest word before it, or the first word
+    // after it when there is none before. Words are runs of letters, digits and underscores.
+    QString wordAtCaret() const;
+
+    // ---- Undo -------------------------------------------------------------------------------------
+    // At most `steps` steps can be undone; 0 turns undo off (and empties the history). Default 100.
+    void setUndoLimit(int steps);
+    int undoLimit() const { return m_undoLimit; }
+    void undo() override;
+    void redo() override;
+    bool canUndo() const;
+    bool canRedo() const;
+    void emptyUndoBuffer();
+    // beginUndoAction()/endUndoAction() of QsciScintilla group changes into one step.
+
+    bool canPaste() const;
+
+    // ---- Display options --------------------------------------------------------------------------
+    // Tab stops every `dialogUnits` horizontal dialog units (a quarter of the average character width
+    // of the system font, dialogBaseUnitX()); values below 1 count as 1.
+    void setTabStops(int dialogUnits);
+    static int dialogBaseUnitX();
+    void setWordWrap(bool on);
+    bool wordWrap() const;
+    // The selection bar: a narrow margin at the left of each line; clicking it selects the line.
+    void setSelectionBar(bool on);
+    bool selectionBar() const;
+    // Web addresses in the text are underlined and clickable (urlClicked).
+    void setAutoUrlDetect(bool on);
+    bool autoUrlDetect() const { return m_autoUrlDetect; }
+    // While on (the default), the selection is hidden when the control does not have the focus.
+    void setHideSelection(bool on);
+    bool hideSelection() const { return m_hideSelection; }
+    // The font and colours of text without rich-text formatting; rich-text runs keep their own
+    // fonts and colours and take the background.
+    void setFont(const QFont& font);
+    void setColor(const QColor& textColor) override;
+    void setPaper(const QColor& background) override;
+
+    // ---- Find -------------------------------------------------------------------------------------
+    // Searches for the text from `from` towards the end (or, with Backward, towards the start; the match
+    // then ends at or before `from`). Returns the match's start or -1; *matchLength gets its length.
+    int find(const QString& text, int from, FindOptions options, int* matchLength = nullptr) const;
+    // Searches from the selection (after it forwards, before it backwards) and selects the match,
+    // scrolling it into view. False, with nothing changed, when there is none.
+    bool findNext(const QString& text, FindOptions options);
+    // Replaces every match in the whole text as one undoable step; returns the number replaced.
+    int replaceAll(const QString& text, const QString& replacement, FindOptions options);
+
+    // ---- Printing ---------------------------------------------------------------------------------
+    // The printer that the print and page-setup dialogs configure; kept for the control's lifetime.
+    QPrinter* printer();
+    // Prints the whole text on printer() over each page's printable area, wrapped at words, in the
+    // control's fonts with colours on white, no header or footer. The title names the print job.
+    // False when printing failed.
+    bool print(const QString& title);
+
+signals:
+    // The text changed (typed, by a command or by a load).
+    void changed();
+    // A detected web address was clicked (left clicks arrive after the click, not inside it).
+    void urlClicked(const QString& url, Qt::MouseButton button);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+
+private:
+    friend class RichEditIo;
+
+    void onModified(int position, int type, const char* text, int length, int linesAdded, int line,
+                    int foldNow, int foldPrev, int token, int annotationLines);
+    void onUpdateUi(int updated);
+    void onIndicatorRelease(int position, int modifiers);
+
+    long bytePosition(int position) const;
+    int charPosition(long bytePos) const;
+    QString bytesToString(long from, long to) const;
+    QByteArray toDocumentBytes(const QString& text) const;
+    void resetDocument(bool withStyles);
+    void configureDocument();
+    void applyUndoCollection();
+    void scanUrls();
+    QString urlAt(long bytePos) const;
+    void applyDefaultStyle();
+
+    bool m_unicodeMode = false;
+    StreamFormat m_loadedFormat = StreamFormat::PlainText;
+    int m_undoLimit = 100;
+    int m_undoSteps = 0; // steps that may still be undone (at most m_undoLimit)
+    int m_redoSteps = 0;
+    bool m_inUndoRedo = false;
+    bool m_loading = false;
+    bool m_autoUrlDetect = false;
+    bool m_hideSelection = true;
+    bool m_selectionBar = false;
+    int m_tabDialogUnits = 1;
+    QColor m_textColor;
+    QColor m_paperColor;
+    std::unique_ptr<RtfStyleTable> m_styles;
+    std::unique_ptr<QsciPrinter> m_printer;
+};
+
+} // namespace lumarest
+
+Q_DECLARE_OPERATORS_FOR_FLAGS(lumarest::FindOptions)
