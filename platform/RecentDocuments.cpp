@@ -1,0 +1,207 @@
+#include "platform/RecentDocuments.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMimeDatabase>
+#include <QSaveFile>
+#include <QStandardPaths>
+#include <QUrl>
+#include <QXmlStreamReader>
+#include <QXmlStreamWriter>
+
+namespace lumarest {
+namespace {
+
+const QString kBookmarkNamespace = QStringLiteral("http://www.freedesktop.org/standards/desktop-bookmarks");
+const QString kMimeNamespace = QStringLiteral("http://www.freedesktop.org/standards/shared-mime-info");
+const QString kMetadataOwner = QStringLiteral("http://freedesktop.org");
+const QString kApplicationName = QStringLiteral("Lumarest Notepad");
+const QString kApplicationExec = QStringLiteral("'LumarestNotepad %u'");
+
+struct Visit {
+    QString path;
+    QString href;
+    QString now;
+    QString mimeType;
+};
+
+bool namesDocument(const QString& href, const QString& path) {
+    const QUrl url(href);
+    return url.isLocalFile() && QDir::cleanPath(url.toLocalFile()) == path;
+}
+
+void writeApplication(QXmlStreamWriter& writer, const Visit& visit, int count) {
+    writer.writeEmptyElement(kBookmarkNamespace, "application");
+    writer.writeAttribute("name", kApplicationName);
+    writer.writeAttribute("exec", kApplicationExec);
+    writer.writeAttribute("modified", visit.now);
+    writer.writeAttribute("count", QString::number(count));
+}
+
+void writeApplications(QXmlStreamWriter& writer, const Visit& visit) {
+    writer.writeStartElement(kBookmarkNamespace, "applications");
+    writeApplication(writer, visit, 1);
+    writer.writeEndElement();
+}
+
+void writeMetadata(QXmlStreamWriter& writer, const Visit& visit) {
+    writer.writeStartElement("metadata");
+    writer.writeAttribute("owner", kMetadataOwner);
+    writer.writeEmptyElement(kMimeNamespace, "mime-type");
+    writer.writeAttribute("type", visit.mimeType);
+    writeApplications(writer, visit);
+    writer.writeEndElement();
+}
+
+void writeInfo(QXmlStreamWriter& writer, const Visit& visit) {
+    writer.writeStartElement("info");
+    writeMetadata(writer, visit);
+    writer.writeEndElement();
+}
+
+void writeNewBookmark(QXmlStreamWriter& writer, const Visit& visit) {
+    writer.writeStartElement("bookmark");
+    writer.writeAttribute("href", visit.href);
+    writer.writeAttribute("added", visit.now);
+    writer.writeAttribute("modified", visit.now);
+    writer.writeAttribute("visited", visit.now);
+    writeInfo(writer, visit);
+    writer.writeEndElement();
+}
+
+QByteArray newList(const Visit& visit) {
+    QByteArray out;
+    QXmlStreamWriter writer(&out);
+    writer.setAutoFormatting(true);
+    writer.writeStartDocument();
+    writer.writeStartElement("xbel");
+    writer.writeNamespace(kBookmarkNamespace, "bookmark");
+    writer.writeNamespace(kMimeNamespace, "mime");
+    writer.writeAttribute("version", "1.0");
+    writeNewBookmark(writer, visit);
+    writer.writeEndElement();
+    writer.writeEndDocument();
+    return out;
+}
+
+void copyStartElement(QXmlStreamWriter& writer, const QXmlStreamReader& reader,
+                      const QXmlStreamAttributes& attributes) {
+    writer.writeStartElement(reader.namespaceUri().toString(), reader.name().toString());
+    for (const auto& declaration : reader.namespaceDeclarations())
+        writer.writeNamespace(declaration.namespaceUri().toString(), declaration.prefix().toString());
+    writer.writeAttributes(attributes);
+}
+
+// Copies the list token by token, touching only the document's own bookmark (and adding one when
+// it has none), so bookmarks and metadata of other programs survive unchanged.
+bool updatedList(const QByteArray& old, const Visit& visit, QByteArray& out) {
+    QXmlStreamReader reader(old);
+    QXmlStreamWriter writer(&out);
+    int depth = 0;
+    bool found = false;
+    // State inside the document's bookmark.
+    bool inTarget = false, sawInfo = false, sawMetadata = false, sawApplications = false, sawOurs = false;
+    bool inOwnMetadata = false;
+    while (!reader.atEnd()) {
+        reader.readNext();
+        if (reader.isStartElement()) {
+            ++depth;
+            const bool bookmarkElement = reader.namespaceUri() == kBookmarkNamespace;
+            if (depth == 2 && reader.name() == u"bookmark" &&
+                namesDocument(reader.attributes().value("href").toString(), visit.path)) {
+                inTarget = found = true;
+                sawInfo = sawMetadata = sawApplications = sawOurs = false;
+                QXmlStreamAttributes attributes;
+                for (const auto& attribute : reader.attributes())
+                    if (attribute.name() != u"modified" && attribute.name() != u"visited")
+                        attributes.append(attribute);
+                if (!reader.attributes().hasAttribute("added")) attributes.append("added", visit.now);
+                attributes.append("modified", visit.now);
+                attributes.append("visited", visit.now);
+                copyStartElement(writer, reader, attributes);
+                continue;
+            }
+            if (inTarget && bookmarkElement && reader.name() == u"application" &&
+                reader.attributes().value("name") == kApplicationName) {
+                sawOurs = true;
+                const int count = reader.attributes().value("count").toInt() + 1;
+                QXmlStreamAttributes attributes;
+                for (const auto& attribute : reader.attributes())
+                    if (attribute.name() != u"modified" && attribute.name() != u"count")
+                        attributes.append(attribute);
+                attributes.append("modified", visit.now);
+                attributes.append("count", QString::number(count));
+                copyStartElement(writer, reader, attributes);
+                continue;
+            }
+            if (inTarget && depth == 3 && reader.name() == u"info") sawInfo = true;
+            if (inTarget && depth == 4 && reader.name() == u"metadata" &&
+                reader.attributes().value("owner") == kMetadataOwner) {
+                sawMetadata = inOwnMetadata = true;
+            }
+            if (inOwnMetadata && bookmarkElement && reader.name() == u"applications") sawApplications = true;
+        } else if (reader.isEndElement()) {
+            if (inTarget && reader.namespaceUri() == kBookmarkNamespace && reader.name() == u"applications" &&
+                !sawOurs) {
+                writeApplication(writer, visit, 1);
+                sawOurs = true;
+            }
+            if (inOwnMetadata && depth == 4) {
+                if (!sawApplications) writeApplications(writer, visit);
+                inOwnMetadata = false;
+            }
+            if (inTarget && depth == 3 && reader.name() == u"info" && !sawMetadata) writeMetadata(writer, visit);
+            if (inTarget && depth == 2) {
+                if (!sawInfo) writeInfo(writer, visit);
+                inTarget = false;
+            }
+            if (depth == 1 && !found) writeNewBookmark(writer, visit);
+            --depth;
+        }
+        writer.writeCurrentToken(reader);
+    }
+    return !reader.hasError();
+}
+
+} // namespace
+
+QString recentDocumentsFile() {
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + "/recently-used.xbel";
+}
+
+bool addToRecentDocuments(const QString& fullPath) {
+    Visit visit;
+    visit.path = QDir::cleanPath(QFileInfo(fullPath).absoluteFilePath());
+    visit.href = QString::fromLatin1(QUrl::fromLocalFile(visit.path).toEncoded());
+    visit.now = QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs);
+    visit.mimeType = QMimeDatabase().mimeTypeForFile(visit.path).name();
+
+    const QString listFile = recentDocumentsFile();
+    QByteArray old;
+    QFile existing(listFile);
+    if (existing.exists()) {
+        if (!existing.open(QIODevice::ReadOnly)) return false;
+        old = existing.readAll();
+        existing.close();
+    }
+    QByteArray updated;
+    if (old.trimmed().isEmpty())
+        updated = newList(visit);
+    else if (!updatedList(old, visit, updated))
+        return false;
+
+    if (!QDir().mkpath(QFileInfo(listFile).absolutePath())) return false;
+    QSaveFile file(listFile);
+    if (!file.open(QIODevice::WriteOnly)) return false;
+    // What a user opened is private: a new list is readable by its owner only.
+    if (!existing.exists()) file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    if (file.write(updated) != updated.size()) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
+}
+
+} // namespace lumarest
