@@ -154,6 +154,9 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
+public:
+    void setVisible(bool visible) override;
+
 private:
     void buildFrame();
     void buildPopupMenu();
@@ -170,4 +173,6 @@ private:
     QPoint m_dragOffset;
     // The title-bar button pressed and not yet released.
     QPointer<FrameLabel> m_pressedButton;
+    // Placed at the centre of the screen once, when first shown.
+    bool m_placed = false;
 };
