@@ -31,8 +31,9 @@ void TLumarestButton::watchWindow() {
 }
 
 bool TLumarestButton::event(QEvent* event) {
-    // A button moved to another form follows it with its Escape key.
-    if (event->type() == QEvent::ParentChange && m_cancel) watchWindow();
+    // A button moved to another form, or built on a page before the page joined its form,
+    // follows its form with its Escape key.
+    if ((event->type() == QEvent::ParentChange || event->type() == QEvent::Show) && m_cancel) watchWindow();
     return QPushButton::event(event);
 }
 

@@ -130,7 +130,6 @@ TBaseForm::TBaseForm(QWidget* Owner, const QString& Caption, const QString& Hint
                      int ClientHeight)
     : QDialog(Owner, Qt::Dialog | Qt::FramelessWindowHint) {
     setWindowTitle(Caption);
-    setToolTip(QString());
     setFont(tahoma(11));
     QPalette formPalette = palette();
     formPalette.setColor(QPalette::Window, lumarest::toQColor(clBtnFace));
