@@ -1,19 +1,53 @@
 #pragma once
+#include <QFont>
+#include <QKeySequence>
+#include <QList>
 #include <QMainWindow>
 #include <QString>
+#include <array>
+#include <cstddef>
 
+class QAction;
 class QFileDialog;
+class QFrame;
+class QLabel;
+class QListWidget;
+class QMenu;
+class QPainter;
+class QTimer;
+class QToolBar;
+class QToolButton;
 namespace lumarest {
+class OwnerDrawMenu;
 class RichEdit;
-}
+class Shape;
+class Splitter;
+} // namespace lumarest
 
-// The main window: the editor, its menus, bars and the current document.
+// The program's one main window: the editor, the document state, the flat menu buttons, the tool
+// buttons, the code bar, the status bar, the menus and the shortcut actions.
+//
+// Its commands are handlers of this class, split by menu over Form_mainform_<menu>.cpp. Every
+// handler takes the object that sent it (the menu item, tool button or shortcut action); handlers
+// shared by several items tell them apart by the item's Tag (lumarest::itemTag). A handler is
+// wired by naming it in the command table (Form_mainform_commands.cpp); the menus, tool buttons
+// and actions find it there by name. An item whose handler is not in the table yet is disabled.
 class TMainForm : public QMainWindow {
     Q_OBJECT
 public:
+    using Handler = void (TMainForm::*)(QObject* Sender);
+    // One row of the command table: a handler's name and the handler (nullptr while not built).
+    struct CommandBinding {
+        constexpr CommandBinding(const char* name, std::nullptr_t) : name(name) {}
+        constexpr CommandBinding(const char* name, Handler handler) : name(name), handler(handler) {}
+        const char* name;
+        Handler handler = nullptr;
+    };
+
     explicit TMainForm(QWidget* parent = nullptr);
     ~TMainForm() override;
 
+    // ---- Document state (kept by the document layer) ----
     // The editing surface.
     lumarest::RichEdit* MainCtrl = nullptr;
     // Full path of the open document; empty while the document is untitled.
@@ -25,6 +59,153 @@ public:
     QFileDialog* SaveDialog = nullptr;
     // Set by the codebase engine when it started.
     bool CodebaseAvailable = false;
+    // The five recent-file items rom_1 to rom_5 of "Recently open...", in order.
+    std::array<QAction*, 5> RecentFileItems{};
+
+    // ---- Window handlers (this window itself) ----
+    void FormCreate(QObject* Sender);
+    // CanClose: whether the program may end (the document was saved or may be dropped).
+    void FormCloseQuery(QObject* Sender, bool& CanClose);
+    void FormResize(QObject* Sender);
+    // Applies every stored setting to the window and the editor, keeping FileSaved.
+    void ApplyOptions();
+    // Paints the status shape for the document's state: green saved, red unsaved, blue changed.
+    void UpdateStatusColour();
+    // Disables the item, or hides it when "Hide disabled menu items" is on.
+    void SetMenuItemAvailable(QAction* Item, bool Available);
+    void MainCtrlChange(QObject* Sender);
+    void MainCtrlSelectionChange(QObject* Sender);
+    void StatusPanelMouseDown(QObject* Sender, Qt::MouseButton Button);
+    void SplitterMoved(QObject* Sender);
+    // The owner-draw events of every menu item but the eight top-level ones.
+    void DrawMenuItems(QAction* Item, QPainter& Canvas, QRect Rect, bool Selected);
+    void MeasureItem(QAction* Item, QPainter& Canvas, int& Height, int& Width);
+
+    // ---- File menu handlers (Form_mainform_file.cpp) ----
+    // Opening handlers of "&File", "More New..." and "&Recently open...".
+    void File1Click(QObject* Sender);
+    void MoreNew1Click(QObject* Sender);
+    void Recentlyopen1Click(QObject* Sender);
+    void Createnewdocument1Click(QObject* Sender);
+    void LaunchnewLumarestNotepad1Click(QObject* Sender);
+    void mnFromClipboardClick(QObject* Sender);
+    void CreatenewfromFile1Click(QObject* Sender);
+    void Savedocumentchanges1Click(QObject* Sender);
+    void SavedocumentAs1Click(QObject* Sender);
+    void SaveCopy1Click(QObject* Sender);
+    void Opendocument1Click(QObject* Sender);
+    void mnRefreshClick(QObject* Sender);
+    // Any of the recent-file items rom_1 to rom_5: opens the file name the item keeps as its data.
+    void rom_5Click(QObject* Sender);
+    void mnCreateBackupNowClick(QObject* Sender);
+    void BackupTimerTimer(QObject* Sender);
+    void ExitLumarestNotepad1Click(QObject* Sender);
+    // The save dialog's can-close event: CanClose false keeps it open for another name.
+    void SaveDialogCanClose(QObject* Sender, bool& CanClose);
+
+    // ---- Edit menu and editor popup handlers (Form_mainform_edit.cpp) ----
+
+    // ---- Insert and Passage menu handlers ----
+
+    // ---- Bars menu handlers ----
+
+    // ---- Tools menu handlers ----
+
+    // ---- Options and Help menu handlers ----
+
+    // ---- Code bar handlers (codebase host) ----
+
+    // ---- Search-for-word popup and web handlers ----
+
+    // ---- Components ----
+    // Cool bar: the flat menu buttons above the tool buttons.
+    QWidget* CoolbarMain = nullptr;
+    QToolBar* ToolbarMenu = nullptr;
+    QToolButton *mn1 = nullptr, *mn2 = nullptr, *mn3 = nullptr, *mn4 = nullptr, *mn5 = nullptr,
+                *mn6 = nullptr, *mn7 = nullptr, *mn8 = nullptr;
+    QWidget* PanelToolbar = nullptr;
+    QToolButton *RxSpeedButton1 = nullptr, *RxSpeedButton2 = nullptr, *RxSpeedButton3 = nullptr,
+                *RxSpeedButton4 = nullptr, *RxSpeedButton5 = nullptr, *RxSpeedButton6 = nullptr,
+                *RxSpeedButton7 = nullptr, *RxSpeedButton8 = nullptr, *RxSpeedButton9 = nullptr,
+                *RxSpeedButton10 = nullptr, *RxSpeedButton11 = nullptr, *RxSpeedButton12 = nullptr,
+                *RxSpeedButton13 = nullptr, *RxSpeedButton14 = nullptr;
+    QFrame *Bevel1 = nullptr, *Bevel2 = nullptr, *Bevel3 = nullptr;
+    // Code bar, the splitter at its right, and the status bar.
+    QListWidget* CodeBar = nullptr;
+    lumarest::Splitter* Splitter = nullptr;
+    QWidget* StatusBar = nullptr;
+    lumarest::Shape* StatusPanel = nullptr;
+    QLabel* CurrentWord = nullptr;
+    QLabel* CurrentPos = nullptr;
+    QLabel* SizeWindowSep = nullptr;
+    QFrame *Bevel4 = nullptr, *Bevel6 = nullptr;
+    QTimer* BackupTimer = nullptr;
+
+    // The main menu (never shown as a bar: its top-level items drop down from mn1 to mn8), the
+    // popup menus of the word label and the editor, and the shortcut actions.
+    QMenu* MainMenu = nullptr;
+    lumarest::OwnerDrawMenu* SearchForWord = nullptr;
+    lumarest::OwnerDrawMenu* MainCtrl_Popup = nullptr;
+    QList<QAction*> MenuShortcutActions;
+
+    // Menu items, by menu. Separators are found by name (findChild<QAction*>("N1")).
+    QAction *File1 = nullptr, *Edit1 = nullptr, *Insert1 = nullptr, *Passage1 = nullptr,
+            *Bars1 = nullptr, *Tools1 = nullptr, *Options1 = nullptr, *Help1 = nullptr;
+    // File
+    QAction *Createnewdocument1 = nullptr, *MoreNew1 = nullptr, *LaunchnewLumarestNotepad1 = nullptr,
+            *WebBrowserWindow1 = nullptr, *mnFromClipboard = nullptr, *CreatenewfromFile1 = nullptr,
+            *Savedocumentchanges1 = nullptr, *SavedocumentAs1 = nullptr, *SaveCopy1 = nullptr,
+            *Opendocument1 = nullptr, *mnRefresh = nullptr, *Recentlyopen1 = nullptr, *N7 = nullptr,
+            *rom_1 = nullptr, *rom_2 = nullptr, *rom_3 = nullptr, *rom_4 = nullptr, *rom_5 = nullptr,
+            *mnOpenWith = nullptr, *ChangeList1 = nullptr, *OpenfromTheInternet1 = nullptr,
+            *Printdocument1 = nullptr, *PrintSetup1 = nullptr, *SendviaEMail1 = nullptr,
+            *FileSecurity1 = nullptr, *SaveEncrypted1 = nullptr, *OpenEncrypred1 = nullptr,
+            *mnCreateBackupNow = nullptr, *ExitLumarestNotepad1 = nullptr;
+    // Edit
+    QAction *mnUndo = nullptr, *mnRedo = nullptr, *Copytext1 = nullptr, *Cuttext1 = nullptr,
+            *mnPaste = nullptr, *ClipboardTools1 = nullptr, *ClearClipboard1 = nullptr,
+            *Saveclipboardtofile1 = nullptr, *Setclipboardfromfile1 = nullptr,
+            *CopyEntireDocument1 = nullptr, *CopyAppend1 = nullptr, *EntireDocument1 = nullptr,
+            *Selection1 = nullptr, *mnCase = nullptr, *Uppercase1 = nullptr, *Lowercase1 = nullptr,
+            *Sentence1 = nullptr, *SelectAll1 = nullptr, *FindTools1 = nullptr, *FindText1 = nullptr,
+            *mnFindNext = nullptr, *Replace1 = nullptr, *FilesandFolders1 = nullptr, *Goto1 = nullptr,
+            *mnUnicode = nullptr, *mnWordWrap = nullptr;
+    // Insert and Passage
+    QAction *TimeDate1 = nullptr, *Time1 = nullptr, *Date1 = nullptr, *TimeandDate1 = nullptr,
+            *DateandTime1 = nullptr, *Number1 = nullptr, *SpecialCharactor1 = nullptr, *Passage2 = nullptr,
+            *File2 = nullptr, *CreateModifyPassage1 = nullptr, *InsertManagePassages1 = nullptr;
+    // Bars, Options, Help
+    QAction *mnQuickText = nullptr, *mnWinampBar = nullptr, *mnProjectManager = nullptr,
+            *mnSelectLib = nullptr, *LumarestNotepadOptions1 = nullptr, *WindowsIntergration1 = nullptr,
+            *More1 = nullptr, *Proxysettings1 = nullptr, *MultipleMailAccounts1 = nullptr,
+            *Checkforupdate1 = nullptr, *AboutLumarestNotepad1 = nullptr;
+    // Tools
+    QAction *HistoryManager1 = nullptr, *FileInformation1 = nullptr, *mnMyTools = nullptr,
+            *ConfigureList1 = nullptr, *WindowsPrograms1 = nullptr, *Notepad1 = nullptr, *WordPad1 = nullptr,
+            *ClipboardViewer1 = nullptr, *CharactorMap1 = nullptr, *Explorer1 = nullptr,
+            *ControlPanel1 = nullptr, *InternetExplorer1 = nullptr, *Paint1 = nullptr,
+            *Calculator1 = nullptr, *Encryption1 = nullptr, *EncryptFiles1 = nullptr,
+            *DecryptFile1 = nullptr, *WebBrowser1 = nullptr, *LoadWebBrowser1 = nullptr,
+            *WebBrowserPreview = nullptr, *RunDosWindowsProgram1 = nullptr;
+    // SearchForWord popup
+    QAction *srch1 = nullptr, *srch2 = nullptr, *srch3 = nullptr, *srch4 = nullptr;
+    // MainCtrl_Popup
+    QAction *pmUndo = nullptr, *pmRedo = nullptr, *Copy1 = nullptr, *Cut1 = nullptr, *pmPaste = nullptr,
+            *SelectAll2 = nullptr, *FindText2 = nullptr;
+    // MenuShortcutActions
+    QAction *acNew = nullptr, *acSave = nullptr, *acOpen = nullptr, *acRefresh = nullptr,
+            *acPrint = nullptr, *acBackupNow = nullptr, *acUndo = nullptr, *acRedo = nullptr,
+            *acCopy = nullptr, *acCut = nullptr, *acPaste = nullptr, *acSelectAll = nullptr,
+            *acGoto = nullptr, *acSpecialChar = nullptr, *acCreatePassage = nullptr,
+            *acInsertPassage = nullptr, *acProjectManager = nullptr, *acHistory = nullptr,
+            *acFileInfo = nullptr, *acRunWindowsProgram = nullptr, *acFind = nullptr,
+            *acFindNext = nullptr, *acReplace = nullptr, *ViewInBrowser = nullptr;
+
+    // The handler of that name from the command table; nullptr while it is not built.
+    static Handler commandNamed(const QString& name);
+    // The command table (Form_mainform_commands.cpp).
+    static const CommandBinding Commands[];
+    static const std::size_t CommandCount;
 
 signals:
     // The window has closed for good: the program's message loop ends.
@@ -32,6 +213,27 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // Construction steps (Form_mainform.cpp, Form_mainform_menus.cpp).
+    void createEditor();
+    void createActions();
+    void createMenus();
+    void createMenuButtons();
+    void createToolButtons();
+    void createCodeBarAndStatusBar();
+    void createFileDialogs();
+    void layOutWindow();
+    void connectEvents();
+
+    // Runs a handler of the command table for a menu item, tool button or action.
+    void runCommand(Handler handler, QObject* sender);
+    // The key sequences of the shortcut actions: they go to the actions, never to the editor.
+    QList<QKeySequence> m_actionKeys;
+    // The editor's font as the settings left it ("Font Name" only replaces a name it holds).
+    QFont m_editorFont;
 };
 
 extern TMainForm* MainForm;

@@ -1,0 +1,117 @@
+// The command table of the main window: every handler that a menu item, tool button, popup item
+// or shortcut action runs, by name. The menus, tool buttons and actions name their handler; this
+// table gives it. To wire a command, declare the handler in Form_mainform.h (in its menu's block)
+// and replace nullptr here with its address. Until then the items that run it are disabled.
+#include "Form_mainform.h"
+
+#include <QHash>
+
+const TMainForm::CommandBinding TMainForm::Commands[] = {
+    // File menu
+    {"File1Click", &TMainForm::File1Click},
+    {"Createnewdocument1Click", &TMainForm::Createnewdocument1Click},
+    {"MoreNew1Click", &TMainForm::MoreNew1Click},
+    {"LaunchnewLumarestNotepad1Click", &TMainForm::LaunchnewLumarestNotepad1Click},
+    {"mnFromClipboardClick", &TMainForm::mnFromClipboardClick},
+    {"CreatenewfromFile1Click", &TMainForm::CreatenewfromFile1Click},
+    {"Savedocumentchanges1Click", &TMainForm::Savedocumentchanges1Click},
+    {"SavedocumentAs1Click", &TMainForm::SavedocumentAs1Click},
+    {"SaveCopy1Click", &TMainForm::SaveCopy1Click},
+    {"Opendocument1Click", &TMainForm::Opendocument1Click},
+    {"mnRefreshClick", &TMainForm::mnRefreshClick},
+    {"Recentlyopen1Click", &TMainForm::Recentlyopen1Click},
+    {"rom_5Click", &TMainForm::rom_5Click},
+    {"mnCreateBackupNowClick", &TMainForm::mnCreateBackupNowClick},
+    {"ExitLumarestNotepad1Click", &TMainForm::ExitLumarestNotepad1Click},
+    {"BackupTimerTimer", &TMainForm::BackupTimerTimer},
+    // Edit menu and the editor's popup
+    {"Edit1Click", nullptr},
+    {"MainCtrl_PopupPopup", nullptr},
+    {"mnUndoClick", nullptr},
+    {"mnRedoClick", nullptr},
+    {"Copytext1Click", nullptr},
+    {"Cuttext1Click", nullptr},
+    {"mnPasteClick", nullptr},
+    {"Createnewdc", nullptr},
+    {"Saveclipboardtofile1Click", nullptr},
+    {"Setclipboardfromfile1Click", nullptr},
+    {"CopyEntireDocument1Click", nullptr},
+    {"EntireDocument1Click", nullptr},
+    {"Selection1Click", nullptr},
+    {"SelectCaseFunc", nullptr},
+    {"SelectAll1Click", nullptr},
+    {"FindTools1Click", nullptr},
+    {"FindText1Click", nullptr},
+    {"mnFindNextClick", nullptr},
+    {"Replace1Click", nullptr},
+    {"mnUnicodeClick", nullptr},
+    {"mnWordWrapClick", nullptr},
+    {"InsertDateAndTimeValues", nullptr},
+    {"File2Click", nullptr},
+    // Printing, web search and outside programs
+    {"WebBrowserWindow1Click", nullptr},
+    {"Printdocument1Click", nullptr},
+    {"PrintSetup1Click", nullptr},
+    {"FilesandFolders1Click", nullptr},
+    {"Notepad1Click", nullptr},
+    {"WordPad1Click", nullptr},
+    {"ClipboardViewer1Click", nullptr},
+    {"CharactorMap1Click", nullptr},
+    {"Explorer1Click", nullptr},
+    {"ControlPanel1Click", nullptr},
+    {"InternetExplorer1Click", nullptr},
+    {"Paint1Click", nullptr},
+    {"Calculator1Click", nullptr},
+    {"WebBrowser1Click", nullptr},
+    {"WebBrowserPreviewClick", nullptr},
+    {"SearchForWordPopup", nullptr},
+    {"srch1Click", nullptr},
+    {"srch2Click", nullptr},
+    {"srch3Click", nullptr},
+    {"srch4Click", nullptr},
+    // Go to, special characters, file information, about box
+    {"Goto1Click", nullptr},
+    {"SpecialCharactor1Click", nullptr},
+    {"FileInformation1Click", nullptr},
+    {"AboutLumarestNotepad1Click", nullptr},
+    // Options dialog, floating bars, number conversion
+    {"LumarestNotepadOptions1Click", nullptr},
+    {"Bars1Click", nullptr},
+    {"mnQuickTextClick", nullptr},
+    {"mnWinampBarClick", nullptr},
+    {"Number1Click", nullptr},
+    // Program lists, history manager, run program
+    {"mnOpenWithClick", nullptr},
+    {"ChangeList1Click", nullptr},
+    {"mnMyToolsClick", nullptr},
+    {"ConfigureList1Click", nullptr},
+    {"HistoryManager1Click", nullptr},
+    {"RunDosWindowsProgram1Click", nullptr},
+    // Windows integration, encryption, passages, codebase, project manager
+    {"WindowsIntergration1Click", nullptr},
+    {"SaveEncrypted1Click", nullptr},
+    {"OpenEncrypred1Click", nullptr},
+    {"GoEncryptAndDecrypt", nullptr},
+    {"CreateModifyPassage1Click", nullptr},
+    {"InsertManagePassages1Click", nullptr},
+    {"mnSelectLibClick", nullptr},
+    {"mnProjectManagerClick", nullptr},
+    // Internet services
+    {"OpenfromTheInternet1Click", nullptr},
+    {"SendviaEMail1Click", nullptr},
+    {"Proxysettings1Click", nullptr},
+    {"MultipleMailAccounts1Click", nullptr},
+    {"Checkforupdate1Click", nullptr},
+};
+
+const std::size_t TMainForm::CommandCount = std::size(TMainForm::Commands);
+
+TMainForm::Handler TMainForm::commandNamed(const QString& name) {
+    static const QHash<QString, Handler> byName = [] {
+        QHash<QString, Handler> table;
+        for (const auto& binding : Commands) table.insert(QString::fromLatin1(binding.name), binding.handler);
+        return table;
+    }();
+    Q_ASSERT_X(byName.contains(name), "TMainForm::commandNamed", qPrintable(name));
+    return byName.value(name);
+}

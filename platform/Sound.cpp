@@ -1,0 +1,91 @@
+#include "platform/Sound.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <map>
+#include <QTemporaryFile>
+#include <canberra.h>
+#include <memory>
+
+namespace lumarest {
+
+namespace {
+
+// libcanberra plays files, not memory: each resource is written once to a private temporary
+// file that lives as long as the program.
+class CanberraPlayer : public SoundPlayer {
+public:
+    ~CanberraPlayer() override {
+        if (m_context) ca_context_destroy(m_context);
+    }
+
+    void play(const QString& resourceName) override {
+        const QString file = extracted(resourceName);
+        if (file.isEmpty() || !open()) return;
+        // One id for every sound of the program, so a new one cuts the old one off.
+        ca_context_cancel(m_context, kSoundId);
+        ca_proplist* properties = nullptr;
+        if (ca_proplist_create(&properties) != CA_SUCCESS) return;
+        ca_proplist_sets(properties, CA_PROP_MEDIA_FILENAME, QFile::encodeName(file).constData());
+        ca_proplist_sets(properties, CA_PROP_MEDIA_ROLE, "event");
+        // Errors (no sound device, no sound server) leave the program silent, as it should be.
+        ca_context_play_full(m_context, kSoundId, properties, nullptr, nullptr);
+        ca_proplist_destroy(properties);
+    }
+
+private:
+    static constexpr uint32_t kSoundId = 1;
+
+    bool open() {
+        if (m_context) return true;
+        if (m_openFailed) return false;
+        if (ca_context_create(&m_context) != CA_SUCCESS) {
+            m_context = nullptr;
+            m_openFailed = true;
+            return false;
+        }
+        const QByteArray name = QCoreApplication::applicationName().toUtf8();
+        ca_context_change_props(m_context, CA_PROP_APPLICATION_NAME, name.constData(), nullptr);
+        if (ca_context_open(m_context) != CA_SUCCESS) {
+            ca_context_destroy(m_context);
+            m_context = nullptr;
+            m_openFailed = true;
+            return false;
+        }
+        return true;
+    }
+
+    QString extracted(const QString& resourceName) {
+        auto found = m_files.find(resourceName);
+        if (found != m_files.end()) return found->second->fileName();
+        QFile resource(QStringLiteral(":/sounds/%1.wav").arg(resourceName));
+        if (!resource.open(QIODevice::ReadOnly)) return QString();
+        auto file = std::make_unique<QTemporaryFile>(QStringLiteral("lumarest-sound-XXXXXX.wav"));
+        if (!file->open() || file->write(resource.readAll()) != resource.size() || !file->flush())
+            return QString();
+        const QString name = file->fileName();
+        m_files.emplace(resourceName, std::move(file));
+        return name;
+    }
+
+    ca_context* m_context = nullptr;
+    bool m_openFailed = false;
+    std::map<QString, std::unique_ptr<QTemporaryFile>> m_files;
+};
+
+SoundPlayer* installedPlayer = nullptr;
+
+SoundPlayer& systemPlayer() {
+    static CanberraPlayer player;
+    return player;
+}
+
+} // namespace
+
+void PlaySoundResource(const QString& name) {
+    (installedPlayer ? *installedPlayer : systemPlayer()).play(name);
+}
+
+void setSoundPlayer(SoundPlayer* player) { installedPlayer = player; }
+
+} // namespace lumarest
