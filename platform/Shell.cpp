@@ -1,0 +1,102 @@
+#include "platform/Shell.h"
+
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QUrl>
+
+namespace lumarest {
+namespace {
+
+Shell* installedShell = nullptr;
+
+DesktopShell& desktopShell() {
+    static DesktopShell shell;
+    return shell;
+}
+
+// "https://host/...", "mailto:x@y": a scheme of two or more characters and a colon. Local paths
+// never look like that here (they start with "/" or are relative names without a scheme).
+bool isAddress(const QString& text) {
+    static const QRegularExpression scheme(QStringLiteral("^[A-Za-z][A-Za-z0-9+.\\-]+:"));
+    return scheme.match(text).hasMatch();
+}
+
+// The full path of a file as the shell finds it: relative names in the working folder (or the
+// current one), and a bare name that is not there on the PATH, as a command would be found.
+// Empty when there is no such file or folder.
+QString locate(const QString& file, const QString& workingFolder) {
+    QFileInfo info(file);
+    if (info.isRelative()) {
+        const QDir base(workingFolder.isEmpty() ? QDir::currentPath() : workingFolder);
+        info = QFileInfo(base.filePath(file));
+    }
+    if (info.exists()) return info.absoluteFilePath();
+    if (!file.contains('/')) return QStandardPaths::findExecutable(file);
+    return QString();
+}
+
+int openInDesktop(const QUrl& url) {
+    return QDesktopServices::openUrl(url) ? ShellSucceeded : SE_ERR_NOASSOC;
+}
+
+int open(const QString& file, const QStringList& arguments, const QString& workingFolder) {
+    if (file.isEmpty()) return ERROR_FILE_NOT_FOUND;
+    if (!workingFolder.isEmpty() && !QFileInfo(workingFolder).isDir()) return ERROR_PATH_NOT_FOUND;
+    if (isAddress(file) && !QFileInfo::exists(file)) return openInDesktop(QUrl(file, QUrl::TolerantMode));
+
+    const QString path = locate(file, workingFolder);
+    if (path.isEmpty()) return ERROR_FILE_NOT_FOUND;
+    const QFileInfo info(path);
+    if (info.isFile() && info.isExecutable()) {
+        // An argument list, never a command line: names with blanks, quotes or ";" stay names.
+        return QProcess::startDetached(path, arguments, workingFolder) ? ShellSucceeded
+                                                                       : SE_ERR_ACCESSDENIED;
+    }
+    // A document or folder opens in the application the desktop associates with it.
+    return openInDesktop(QUrl::fromLocalFile(path));
+}
+
+// The desktop has no search window of its own to name; its file browser on the folder has one.
+int find(const QString& folder) {
+    if (folder.isEmpty() || !QFileInfo(folder).isDir()) return ERROR_PATH_NOT_FOUND;
+    return openInDesktop(QUrl::fromLocalFile(QFileInfo(folder).absoluteFilePath()));
+}
+
+} // namespace
+
+Shell::~Shell() = default;
+
+int DesktopShell::execute(const QString& verb, const QString& file, const QStringList& arguments,
+                          const QString& workingFolder) {
+    // An empty verb is the default one, as on Windows.
+    if (verb.isEmpty() || verb.compare(QLatin1String("open"), Qt::CaseInsensitive) == 0)
+        return open(file, arguments, workingFolder);
+    if (verb.compare(QLatin1String("find"), Qt::CaseInsensitive) == 0) return find(file);
+    return SE_ERR_NOASSOC;
+}
+
+Shell& currentShell() {
+    return installedShell ? *installedShell : desktopShell();
+}
+
+void installShell(Shell* shell) {
+    installedShell = shell;
+}
+
+int shellOpen(const QString& fileOrAddress) {
+    return currentShell().execute(QStringLiteral("open"), fileOrAddress, {}, QString());
+}
+
+int shellStart(const QString& program, const QStringList& arguments, const QString& workingFolder) {
+    return currentShell().execute(QStringLiteral("open"), program, arguments, workingFolder);
+}
+
+int shellFind(const QString& folder) {
+    return currentShell().execute(QStringLiteral("find"), folder, {}, QString());
+}
+
+} // namespace lumarest
