@@ -49,8 +49,8 @@ QString TAutoListBox::Selected() const {
 
 void TAutoListBox::DrawItem(QPainter* painter, int Index, const QRect& Rect, QStyle::State State) {
     const bool isSelected = State & QStyle::State_Selected;
-    const QColor background = lumarest::toQColor(isSelected ? FItemColor : clWindow);
-    const QColor text = lumarest::toQColor(isSelected ? FFontColor : clWindowText);
+    const QColor background = lumarest::colorFromValue(isSelected ? FItemColor : clWindow);
+    const QColor text = lumarest::colorFromValue(isSelected ? FFontColor : clWindowText);
     painter->save();
     painter->fillRect(Rect, background);
     painter->setPen(text);

@@ -77,9 +77,9 @@ void FramePanel::setCaption(const QString& caption) {
 
 void FramePanel::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    painter.fillRect(rect(), lumarest::toQColor(m_color));
+    painter.fillRect(rect(), lumarest::colorFromValue(m_color));
     painter.setFont(font());
-    painter.setPen(lumarest::toQColor(m_fontColor));
+    painter.setPen(lumarest::colorFromValue(m_fontColor));
     painter.drawText(rect(), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, m_caption);
 }
 
@@ -93,8 +93,8 @@ void FrameShape::setColors(TColor pen, TColor brush) {
 
 void FrameShape::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    painter.setPen(lumarest::toQColor(m_penColor));
-    painter.setBrush(lumarest::toQColor(m_brushColor));
+    painter.setPen(lumarest::colorFromValue(m_penColor));
+    painter.setBrush(lumarest::colorFromValue(m_brushColor));
     const QRect outline = rect().adjusted(0, 0, -1, -1);
     if (m_kind == Circle) {
         painter.setRenderHint(QPainter::Antialiasing);
@@ -120,7 +120,7 @@ void FrameLabel::paintEvent(QPaintEvent*) {
         if (auto* panel = qobject_cast<FramePanel*>(parentWidget())) color = panel->FontColor();
     QPainter painter(this);
     painter.setFont(font());
-    painter.setPen(lumarest::toQColor(color));
+    painter.setPen(lumarest::colorFromValue(color));
     painter.drawText(contentsRect(), int(alignment()) | (wordWrap() ? Qt::TextWordWrap : 0), text());
 }
 
@@ -132,8 +132,8 @@ TBaseForm::TBaseForm(QWidget* Owner, const QString& Caption, const QString& Hint
     setWindowTitle(Caption);
     setFont(tahoma(11));
     QPalette formPalette = palette();
-    formPalette.setColor(QPalette::Window, lumarest::toQColor(clBtnFace));
-    formPalette.setColor(QPalette::WindowText, lumarest::toQColor(clWindowText));
+    formPalette.setColor(QPalette::Window, lumarest::colorFromValue(clBtnFace));
+    formPalette.setColor(QPalette::WindowText, lumarest::colorFromValue(clWindowText));
     setPalette(formPalette);
     resize(ClientWidth, ClientHeight);
     buildFrame();
@@ -402,7 +402,7 @@ void TBaseForm::DrawMenuItem(QAction* Sender, QPainter& Canvas, QRect Rect, bool
     Canvas.save();
     Canvas.fillRect(Rect, Qt::white);
     Canvas.setFont(itemFont);
-    Canvas.setPen(lumarest::toQColor(Selected ? clRed : clBlue));
+    Canvas.setPen(lumarest::colorFromValue(Selected ? clRed : clBlue));
     const QFontMetrics metrics(itemFont);
     Canvas.drawText(Rect.left() + 20 + offset, Rect.top() + 1 + metrics.ascent(),
                     Sender->text().remove(QLatin1Char('&')));

@@ -88,8 +88,8 @@ TEST(AutoListBox, SelectedItemUsesItsColoursOthersTheWindowColours) {
         TColor font;
     };
     const Case cases[] = {{clNavy, clWhite},
-                          {lumarest::rgbValue(193, 255, 193), lumarest::rgbValue(97, 97, 97)},
-                          {clBlack, lumarest::rgbValue(225, 240, 255)}};
+                          {lumarest::rgbColorValue(193, 255, 193), lumarest::rgbColorValue(97, 97, 97)},
+                          {clBlack, lumarest::rgbColorValue(225, 240, 255)}};
     for (const auto& c : cases) {
         ShownList shown({"first item", "second item"}, -1);
         EXPECT_EQ(shown.list->GetItemColor(), clNavy);
@@ -101,11 +101,11 @@ TEST(AutoListBox, SelectedItemUsesItsColoursOthersTheWindowColours) {
         const QImage other = shown.rowImage(1);
         // Away from the focus rectangle at the edges: the background colour.
         EXPECT_EQ(selected.pixelColor(selected.width() - 4, selected.height() / 2).rgb(),
-                  lumarest::toQColor(c.item).rgb());
-        EXPECT_TRUE(imageContains(selected, lumarest::toQColor(c.font)));
+                  lumarest::colorFromValue(c.item).rgb());
+        EXPECT_TRUE(imageContains(selected, lumarest::colorFromValue(c.font)));
         EXPECT_EQ(other.pixelColor(other.width() - 4, other.height() / 2).rgb(),
-                  lumarest::toQColor(clWindow).rgb());
-        EXPECT_TRUE(imageContains(other, lumarest::toQColor(clWindowText)));
+                  lumarest::colorFromValue(clWindow).rgb());
+        EXPECT_TRUE(imageContains(other, lumarest::colorFromValue(clWindowText)));
     }
 }
 

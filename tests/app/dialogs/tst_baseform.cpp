@@ -64,7 +64,7 @@ TEST_F(BaseFormTest, HintLineOnlyForANonEmptyHint) {
     EXPECT_EQ(withHint.HintCaption->text(), "A hint for the user");
     EXPECT_EQ(withHint.HintCaption->geometry().topLeft(), QPoint(48, 44));
     const QImage shown = withHint.grab().toImage();
-    const QColor workspace = lumarest::toQColor(clAppWorkSpace);
+    const QColor workspace = lumarest::colorFromValue(clAppWorkSpace);
     bool hintDrawn = false;
     for (int x = 48; x < 48 + withHint.HintCaption->width() && !hintDrawn; ++x)
         for (int y = 44; y < 44 + withHint.HintCaption->height(); ++y)
@@ -113,7 +113,7 @@ TEST_F(BaseFormTest, ColoursActiveAndInactiveForBothSettings) {
                 EXPECT_EQ(shape->PenColor(), state.bar) << shape->objectName().toStdString();
                 EXPECT_EQ(shape->BrushColor(), state.bar) << shape->objectName().toStdString();
             }
-            const QRgb bar = lumarest::toQColor(state.bar).rgb();
+            const QRgb bar = lumarest::colorFromValue(state.bar).rgb();
             EXPECT_EQ(pixel(&dialog, {3, 3}), bar) << "title bar";
             EXPECT_EQ(pixel(&dialog, {250, 38}), bar) << "band";
             EXPECT_EQ(pixel(&dialog, {1, 150}), bar) << "left border";
