@@ -216,6 +216,7 @@ void TMainForm::connectEvents() {
     connect(StatusPanel, &lumarest::Shape::mousePressed, this,
             [this](Qt::MouseButton button) { StatusPanelMouseDown(StatusPanel, button); });
     connect(Splitter, &lumarest::Splitter::moved, this, [this] { SplitterMoved(Splitter); });
+    connectCodeBar();
     connect(MainCtrl, &QWidget::customContextMenuRequested, this,
             [this] { MainCtrl_Popup->popup(QCursor::pos()); });
     connect(CurrentWord, &QWidget::customContextMenuRequested, this,
@@ -232,6 +233,8 @@ void TMainForm::runCommand(Handler handler, QObject* sender) {
 
 void TMainForm::FormCreate(QObject* Sender) {
     ApplyOptions();
+    StartCodebaseEngine();
+    LoadCodeBar();
 }
 
 void TMainForm::FormCloseQuery(QObject* Sender, bool& CanClose) {

@@ -113,7 +113,18 @@ public:
 
     // ---- Options and Help menu handlers ----
 
-    // ---- Code bar handlers (codebase host) ----
+    // ---- Code bar handlers (codebase host, Form_mainform_codebar.cpp) ----
+    // Loads the installed codebases and sets CodebaseAvailable; says so when it cannot.
+    bool StartCodebaseEngine();
+    // Activates the codebase of the setting "Active Codebase" and fills the code bar with it.
+    void LoadCodeBar();
+    void CodeBarDblClick(QObject* Sender);
+    void DrawCodeBarItems(QObject* Sender, int Index, QPainter& Canvas, QRect Rect, bool Selected);
+    void CodeBarMouseUp(QObject* Sender, Qt::MouseButton Button);
+    void CodeBarKeyDown(QObject* Sender, int Key);
+    void mnSelectLibClick(QObject* Sender);
+    // Construction step: the code bar's item drawing and its events.
+    void connectCodeBar();
 
     // ---- Search-for-word popup and web handlers ----
 

@@ -94,7 +94,7 @@ const TMainForm::CommandBinding TMainForm::Commands[] = {
     {"GoEncryptAndDecrypt", nullptr},
     {"CreateModifyPassage1Click", nullptr},
     {"InsertManagePassages1Click", nullptr},
-    {"mnSelectLibClick", nullptr},
+    {"mnSelectLibClick", &TMainForm::mnSelectLibClick},
     {"mnProjectManagerClick", nullptr},
     // Internet services
     {"OpenfromTheInternet1Click", nullptr},
