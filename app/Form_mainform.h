@@ -104,8 +104,39 @@ public:
     void SaveDialogCanClose(QObject* Sender, bool& CanClose);
 
     // ---- Edit menu and editor popup handlers (Form_mainform_edit.cpp) ----
+    // Opening handlers of "&Edit", the editor's popup and "&Find Tools...".
+    void Edit1Click(QObject* Sender);
+    void MainCtrl_PopupPopup(QObject* Sender);
+    void FindTools1Click(QObject* Sender);
+    void mnUndoClick(QObject* Sender);
+    void mnRedoClick(QObject* Sender);
+    void Copytext1Click(QObject* Sender);
+    void Cuttext1Click(QObject* Sender);
+    void mnPasteClick(QObject* Sender);
+    void SelectAll1Click(QObject* Sender);
+    // Clipboard tools: clear, save to a file, set from a file, copy or append the document, append
+    // the selection.
+    void Createnewdc(QObject* Sender);
+    void Saveclipboardtofile1Click(QObject* Sender);
+    void Setclipboardfromfile1Click(QObject* Sender);
+    void CopyEntireDocument1Click(QObject* Sender);
+    void EntireDocument1Click(QObject* Sender);
+    void Selection1Click(QObject* Sender);
+    // The case items, by Tag: 1 upper, 2 lower, 3 sentence.
+    void SelectCaseFunc(QObject* Sender);
+    void FindText1Click(QObject* Sender);
+    void mnFindNextClick(QObject* Sender);
+    void Replace1Click(QObject* Sender);
+    void mnWordWrapClick(QObject* Sender);
+    void mnUnicodeClick(QObject* Sender);
+    // Events of the find and replace dialogs: a search found nothing; a dialog closed.
+    void MainCtrlTextNotFound(QObject* Sender, const QString& FindText);
+    void MainCtrlCloseFindDialog(QObject* Sender, QWidget* Dialog);
 
     // ---- Insert and Passage menu handlers ----
+    // The time and date items, by Tag: 1 time, 2 date, 3 time and date, 4 date and time.
+    void InsertDateAndTimeValues(QObject* Sender);
+    void File2Click(QObject* Sender);
 
     // ---- Bars menu handlers ----
 
