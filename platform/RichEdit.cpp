@@ -1,81 +1,876 @@
 #include "platform/RichEdit.h"
 
-#include <Qsci/qsciprinter.h>
-#include <QFileInfo>
+#include "platform/RichEditPrivate.h"
+#include "platform/TextCodec.h"
 
-// First cut: the interface with simple behaviour; the full control follows.
+#include <Qsci/qscicommand.h>
+#include <Qsci/qscicommandset.h>
+#include <Qsci/qsciprinter.h>
+#include <QApplication>
+#include <QFileInfo>
+#include <QFontMetrics>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QTimer>
+
 namespace lumarest {
 
-class RtfStyleTable {};
+namespace {
 
-RichEdit::RichEdit(QWidget* parent) : QsciScintilla(parent) {
-    SendScintilla(SCI_SETCODEPAGE, SC_CP_UTF8);
-    SendScintilla(SCI_SETEOLMODE, SC_EOL_LF);
+constexpr int kUrlIndicator = 8; // the first indicator the surface leaves to its container
+constexpr int kSelectionBarWidth = 10;
+constexpr long kWordWindow = 1024; // bytes looked at on each side of the caret for the word there
+constexpr long kUrlScanSlack = 16 * 1024;
+
+// Runs of letters, digits and underscores (and the marks that combine with them) make words.
+bool isWordCharacter(const QString& s, int i) {
+    const QChar c = s[i];
+    if (c.isHighSurrogate() && i + 1 < s.size() && s[i + 1].isLowSurrogate())
+        return QChar::isLetterOrNumber(QChar::surrogateToUcs4(c, s[i + 1]));
+    if (c.isLowSurrogate() && i > 0 && s[i - 1].isHighSurrogate())
+        return QChar::isLetterOrNumber(QChar::surrogateToUcs4(s[i - 1], c));
+    return c.isLetterOrNumber() || c == u'_' || c.isMark();
 }
+
+QString wordAround(const QString& s, int caret) {
+    const int n = s.size();
+    auto isWord = [&](int i) { return i >= 0 && i < n && isWordCharacter(s, i); };
+    int start = -1;
+    if (isWord(caret - 1) || isWord(caret)) {
+        start = isWord(caret - 1) ? caret - 1 : caret;
+    } else {
+        int k = caret - 1;
+        while (k >= 0 && !isWord(k))
+            --k;
+        if (k < 0) {
+            k = caret;
+            while (k < n && !isWord(k))
+                ++k;
+        }
+        if (k >= n)
+            return {};
+        start = k;
+    }
+    while (isWord(start - 1))
+        --start;
+    int end = start;
+    while (isWord(end))
+        ++end;
+    return s.mid(start, end - start);
+}
+
+// Web addresses as a rich-edit control detects them: a scheme or "www." after a non-word character,
+// up to the next blank, quote or angle bracket, without trailing punctuation.
+template <typename Found> void findUrls(const char* text, long length, Found found) {
+    static const char* const schemes[] = {"http://", "https://", "ftp://",   "file:",  "mailto:",
+                                          "news:",   "nntp:",    "telnet:",  "gopher:", "wais:",
+                                          "prospero:", "www."};
+    auto isAlnum = [](char c) { return (c >= '0' && c <= '9') || ((c | 0x20) >= 'a' && (c | 0x20) <= 'z'); };
+    auto ends = [](unsigned char c) { return c <= 0x20 || c == '<' || c == '>' || c == '"' || c == 0x7F; };
+    long i = 0;
+    while (i < length) {
+        if (!isAlnum(text[i]) || (i > 0 && (isAlnum(text[i - 1]) || text[i - 1] == '.' || text[i - 1] == '@'))) {
+            ++i;
+            continue;
+        }
+        long schemeLength = 0;
+        for (const char* scheme : schemes) {
+            const long n = long(strlen(scheme));
+            if (n < length - i && qstrnicmp(text + i, scheme, n) == 0) {
+                schemeLength = n;
+                break;
+            }
+        }
+        if (schemeLength == 0 || ends(text[i + schemeLength])) {
+            ++i;
+            continue;
+        }
+        long end = i + schemeLength;
+        while (end < length && !ends(text[end]))
+            ++end;
+        while (end > i + schemeLength && strchr(".,;:!?')]}", text[end - 1]))
+            --end;
+        if (end > i + schemeLength)
+            found(i, end);
+        i = end;
+    }
+}
+
+} // namespace
+
+// ---- Change scopes ------------------------------------------------------------------------------
+
+// Brackets an operation that may change the text or move the caret; see RichEditPrivate.
+class ChangeScope {
+public:
+    explicit ChangeScope(RichEdit* editor, bool typing = false) : m_editor(editor) {
+        if (typing && m_editor->d->scopeDepth == 0)
+            m_editor->d->typingScope = true;
+        m_editor->beginChange();
+    }
+    ~ChangeScope() { m_editor->endChange(); }
+    ChangeScope(const ChangeScope&) = delete;
+    ChangeScope& operator=(const ChangeScope&) = delete;
+
+private:
+    RichEdit* m_editor;
+};
+
+// ---- Style table --------------------------------------------------------------------------------
+
+int RtfStyleTable::styleFor(const RtfCharFormat& format) {
+    if (format == RtfCharFormat())
+        return kPlainStyle;
+    for (const auto& [style, known] : m_entries)
+        if (known == format)
+            return style;
+    const int count = int(m_entries.size());
+    // Styles 1-31 and 40-255 are ours to hand out.
+    const int next = count < 31 ? count + 1 : count + 9;
+    if (next <= 255) {
+        m_entries.emplace_back(next, format);
+        return next;
+    }
+    int best = m_entries.front().first;
+    int bestScore = -1;
+    for (const auto& [style, known] : m_entries) {
+        const int score = (known.fontName == format.fontName) * 4 + (known.halfPoints == format.halfPoints) * 2 +
+                          (known.color == format.color) * 2 + (known.bold == format.bold) +
+                          (known.italic == format.italic) + (known.underline == format.underline);
+        if (score > bestScore) {
+            bestScore = score;
+            best = style;
+        }
+    }
+    return best;
+}
+
+RtfCharFormat RtfStyleTable::format(int style) const {
+    for (const auto& [known, format] : m_entries)
+        if (known == style)
+            return format;
+    return {};
+}
+
+// ---- Construction -------------------------------------------------------------------------------
+
+RichEdit::RichEdit(QWidget* parent) : QsciScintilla(parent), d(std::make_unique<RichEditPrivate>()) {
+    setUtf8(true);
+    // Only the notifications before a change: the ones after it make the surface's own accessibility
+    // support count characters from the start of the text on every change, which grows with the
+    // document. What we need of a change we learn before it and when the operation ends.
+    sendMessage(this, SCI_SETMODEVENTMASK, SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE);
+    sendMessage(this, SCI_SETLEXER, SCLEX_CONTAINER); // styles stay as we set them
+    sendMessage(this, SCI_SETPASTECONVERTENDINGS, 1);
+    sendMessage(this, SCI_SETPRINTCOLOURMODE, SC_PRINT_COLOURONWHITE);
+    for (int margin = 0; margin < 5; ++margin)
+        sendMessage(this, SCI_SETMARGINWIDTHN, margin, 0);
+    sendMessage(this, SCI_SETMARGINTYPEN, 1, SC_MARGIN_BACK);
+    sendMessage(this, SCI_SETMARGINMASKN, 1, 0);
+    sendMessage(this, SCI_SETMARGINSENSITIVEN, 1, 0); // a click there selects the line
+    sendMessage(this, SCI_INDICSETSTYLE, kUrlIndicator, INDIC_PLAIN);
+    SendScintilla(SCI_INDICSETFORE, kUrlIndicator, QColor(Qt::blue));
+    sendMessage(this, SCI_INDICSETHOVERSTYLE, kUrlIndicator, INDIC_TEXTFORE);
+    SendScintilla(SCI_INDICSETHOVERFORE, kUrlIndicator, QColor(Qt::blue));
+
+    // Keys a rich-edit control does not have; undo and redo go through our own history.
+    const QsciCommand::Command dropped[] = {
+        QsciCommand::LineCut,        QsciCommand::LineDelete,         QsciCommand::LineCopy,
+        QsciCommand::LineTranspose,  QsciCommand::SelectionDuplicate, QsciCommand::SelectionLowerCase,
+        QsciCommand::SelectionUpperCase, QsciCommand::Undo,           QsciCommand::Redo};
+    for (QsciCommand::Command command : dropped)
+        if (QsciCommand* c = standardCommands()->find(command)) {
+            c->setKey(0);
+            c->setAlternateKey(0);
+        }
+
+    d->font = QFont(QStringLiteral("Monospace"), 10);
+    d->font.setStyleHint(QFont::TypeWriter);
+    applyBaseStyle(STYLE_DEFAULT);
+    applyBaseStyle(RtfStyleTable::kPlainStyle);
+    configureDocument();
+
+    connect(this, &QsciScintillaBase::SCN_MODIFIED, this, &RichEdit::onModified);
+    connect(this, &QsciScintillaBase::SCN_UPDATEUI, this, &RichEdit::onUpdateUi);
+    connect(this, &QsciScintillaBase::SCN_INDICATORRELEASE, this, &RichEdit::onIndicatorRelease);
+}
+
 RichEdit::~RichEdit() = default;
 
-StreamFormat RichEdit::formatForFile(const QString& fileName, bool unicodeMode) {
-    if (QFileInfo(fileName).suffix().compare("rtf", Qt::CaseInsensitive) == 0)
-        return StreamFormat::RichText;
-    return unicodeMode ? StreamFormat::Unicode : StreamFormat::PlainText;
+void RichEdit::configureDocument() {
+    sendMessage(this, SCI_SETCODEPAGE, SC_CP_UTF8);
+    sendMessage(this, SCI_SETEOLMODE, SC_EOL_LF);
+    sendMessage(this, SCI_SETUNDOCOLLECTION, 0); // our own history keeps the undo limit
+    sendMessage(this, SCI_EMPTYUNDOBUFFER);
+    d->indexAllocated = false;
+    applyTabWidth();
 }
-void RichEdit::setUnicodeMode(bool on) { m_unicodeMode = on; }
-bool RichEdit::loadFromFile(const QString& f, QString* e) { return loadFromFile(f, formatForFile(f, m_unicodeMode), e); }
-bool RichEdit::loadFromFile(const QString&, StreamFormat, QString* e) { if (e) *e = "not yet"; return false; }
-bool RichEdit::loadFromDevice(QIODevice&, StreamFormat, QString* e) { if (e) *e = "not yet"; return false; }
-bool RichEdit::saveToFile(const QString& f, QString* e) const { return saveToFile(f, formatForFile(f, m_unicodeMode), e); }
-bool RichEdit::saveToFile(const QString&, StreamFormat, QString* e) const { if (e) *e = "not yet"; return false; }
-bool RichEdit::saveToDevice(QIODevice&, StreamFormat, QString* e) const { if (e) *e = "not yet"; return false; }
-QString RichEdit::text() const { return QsciScintilla::text(); }
-void RichEdit::setText(const QString& t) { QsciScintilla::setText(t); }
-void RichEdit::clear() { QsciScintilla::clear(); }
-int RichEdit::textLength() const { return text().size(); }
-QString RichEdit::textRange(int from, int to) const { return text().mid(from, to - from); }
-int RichEdit::selStart() const { return 0; }
-void RichEdit::setSelStart(int) {}
-int RichEdit::selLength() const { return 0; }
-void RichEdit::setSelLength(int) {}
-QString RichEdit::selText() const { return selectedText(); }
-void RichEdit::replaceSelection(const QString& t) { replaceSelectedText(t); }
-int RichEdit::caretLine() const { return 0; }
-int RichEdit::caretColumn() const { return 0; }
-int RichEdit::lineCount() const { return lines(); }
-int RichEdit::lineFromPosition(int) const { return 0; }
-int RichEdit::positionFromLine(int) const { return 0; }
-int RichEdit::displayLineCount() { return lines(); }
-QString RichEdit::wordAtCaret() const { return {}; }
-void RichEdit::setUndoLimit(int steps) { m_undoLimit = steps; }
-void RichEdit::undo() { QsciScintilla::undo(); }
-void RichEdit::redo() { QsciScintilla::redo(); }
-bool RichEdit::canUndo() const { return isUndoAvailable(); }
-bool RichEdit::canRedo() const { return isRedoAvailable(); }
-void RichEdit::emptyUndoBuffer() { SendScintilla(SCI_EMPTYUNDOBUFFER); }
-bool RichEdit::canPaste() const { return SendScintilla(SCI_CANPASTE); }
-void RichEdit::setTabStops(int d) { m_tabDialogUnits = d; }
-int RichEdit::dialogBaseUnitX() { return 8; }
-void RichEdit::setWordWrap(bool on) { setWrapMode(on ? WrapWord : WrapNone); }
-bool RichEdit::wordWrap() const { return wrapMode() != WrapNone; }
-void RichEdit::setSelectionBar(bool on) { m_selectionBar = on; }
+
+// ---- Change tracking and undo -------------------------------------------------------------------
+
+void RichEdit::beginChange() { ++d->scopeDepth; }
+
+void RichEdit::endChange() {
+    if (--d->scopeDepth > 0)
+        return;
+    d->scopeDepth = 0;
+    finishPendingInsert();
+    finishStep();
+    d->typingScope = false;
+    if (d->changePending) {
+        d->changePending = false;
+        scanUrls();
+        emit textChanged();
+        emit changed();
+    }
+    checkSelection();
+}
+
+void RichEdit::onModified(int position, int type, const char*, int length, int, int, int, int, int, int) {
+    if (d->loading || !(type & (SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE)))
+        return;
+    if (d->scopeDepth == 0) {
+        // A change from outside our operations (a message sent directly to the surface): it is
+        // reported once control returns to the event loop.
+        beginChange();
+        d->implicitScope = true;
+        QTimer::singleShot(0, this, [this] {
+            if (d->implicitScope) {
+                d->implicitScope = false;
+                endChange();
+            }
+        });
+    }
+    finishPendingInsert();
+    d->changePending = true;
+    recordEdit((type & SC_MOD_BEFOREINSERT) != 0, position, length);
+}
+
+void RichEdit::recordEdit(bool insert, long position, long length) {
+    if (insert) {
+        d->pendingInsertPosition = position;
+        d->pendingInsertLength = length;
+    }
+    if (d->replaying || m_undoLimit <= 0 || length <= 0)
+        return;
+    UndoEdit edit{insert, position, length, {}};
+    if (!insert) {
+        const char* bytes = reinterpret_cast<const char*>(sendMessage(this, SCI_GETRANGEPOINTER, position, length));
+        edit.bytes = QByteArray(bytes, length);
+    }
+    d->current.edits.push_back(std::move(edit));
+}
+
+// Text typed into rich text takes the format of the character before it, as in a rich-edit control.
+void RichEdit::finishPendingInsert() {
+    const long position = d->pendingInsertPosition;
+    const long length = d->pendingInsertLength;
+    d->pendingInsertPosition = -1;
+    if (position < 0 || !d->richDocument || length <= 0)
+        return;
+    const long total = sendMessage(this, SCI_GETLENGTH);
+    const long neighbour = position > 0 ? position - 1 : position + length;
+    const int style = neighbour < total ? int(sendMessage(this, SCI_GETSTYLEAT, neighbour)) : 0;
+    if (style == RtfStyleTable::kPlainStyle)
+        return;
+    sendMessage(this, SCI_STARTSTYLING, position, 0);
+    sendMessage(this, SCI_SETSTYLING, qMin(length, total - position), style);
+}
+
+void RichEdit::finishStep() {
+    if (d->current.edits.empty())
+        return;
+    UndoStep step = std::move(d->current);
+    d->current = UndoStep();
+    d->redo.clear();
+    // A key press that continues the typing (or deleting) of the previous one joins its step.
+    if (d->typingScope && step.edits.size() == 1 && !d->undo.empty() && d->undo.back().typing) {
+        UndoEdit& last = d->undo.back().edits.back();
+        UndoEdit& edit = step.edits.front();
+        if (last.insert && edit.insert && last.position + last.length == edit.position) {
+            last.length += edit.length;
+            return;
+        }
+        if (!last.insert && !edit.insert && edit.position + edit.length == last.position) { // Backspace
+            last.position = edit.position;
+            last.length += edit.length;
+            last.bytes.prepend(edit.bytes);
+            return;
+        }
+        if (!last.insert && !edit.insert && edit.position == last.position) { // Delete
+            last.length += edit.length;
+            last.bytes.append(edit.bytes);
+            return;
+        }
+    }
+    step.typing = d->typingScope;
+    d->undo.push_back(std::move(step));
+    while (int(d->undo.size()) > m_undoLimit)
+        d->undo.pop_front();
+}
+
+void RichEdit::applyStep(bool undoing) {
+    UndoStep step = undoing ? std::move(d->undo.back()) : std::move(d->redo.back());
+    if (undoing)
+        d->undo.pop_back();
+    else
+        d->redo.pop_back();
+    ChangeScope scope(this);
+    d->replaying = true;
+    long caret = 0;
+    auto apply = [&](UndoEdit& edit, bool insertNow) {
+        if (insertNow) {
+            sendMessage(this, SCI_SETTARGETRANGE, edit.position, edit.position);
+            sendText(this, SCI_REPLACETARGET, edit.bytes.size(), edit.bytes.constData());
+            caret = edit.position + edit.bytes.size();
+        } else {
+            const char* bytes = reinterpret_cast<const char*>(sendMessage(this, SCI_GETRANGEPOINTER, edit.position, edit.length));
+            if (edit.insert)
+                edit.bytes = QByteArray(bytes, edit.length); // kept for redo
+            sendMessage(this, SCI_DELETERANGE, edit.position, edit.length);
+            caret = edit.position;
+        }
+    };
+    if (undoing) {
+        for (auto it = step.edits.rbegin(); it != step.edits.rend(); ++it)
+            apply(*it, !it->insert);
+    } else {
+        for (UndoEdit& edit : step.edits)
+            apply(edit, edit.insert);
+    }
+    d->replaying = false;
+    sendMessage(this, SCI_GOTOPOS, caret);
+    step.typing = false;
+    if (undoing) {
+        d->redo.push_back(std::move(step));
+    } else {
+        d->undo.push_back(std::move(step));
+        while (int(d->undo.size()) > m_undoLimit)
+            d->undo.pop_front();
+    }
+}
+
+void RichEdit::undo() {
+    if (!d->undo.empty())
+        applyStep(true);
+}
+
+void RichEdit::redo() {
+    if (!d->redo.empty())
+        applyStep(false);
+}
+
+bool RichEdit::canUndo() const { return !d->undo.empty(); }
+bool RichEdit::canRedo() const { return !d->redo.empty(); }
+
+void RichEdit::emptyUndoBuffer() {
+    d->undo.clear();
+    d->redo.clear();
+    d->current = UndoStep();
+}
+
+void RichEdit::setUndoLimit(int steps) {
+    m_undoLimit = qMax(0, steps);
+    while (int(d->undo.size()) > m_undoLimit)
+        d->undo.pop_front();
+    if (m_undoLimit == 0)
+        emptyUndoBuffer();
+}
+
+void RichEdit::beginUndoAction() { beginChange(); }
+void RichEdit::endUndoAction() {
+    if (d->scopeDepth > 0)
+        endChange();
+}
+
+void RichEdit::checkSelection() {
+    const long anchor = sendMessage(this, SCI_GETANCHOR);
+    const long caret = sendMessage(this, SCI_GETCURRENTPOS);
+    if (anchor == d->lastAnchor && caret == d->lastCaret && !d->selectionSignalDue)
+        return;
+    d->lastAnchor = anchor;
+    d->lastCaret = caret;
+    d->selectionSignalDue = false;
+    emit selectionChanged();
+}
+
+void RichEdit::onUpdateUi(int updated) {
+    if (d->scopeDepth == 0 && (updated & SC_UPDATE_SELECTION))
+        checkSelection();
+    if (updated & (SC_UPDATE_V_SCROLL | SC_UPDATE_H_SCROLL))
+        scanUrls();
+}
+
+// ---- Positions ----------------------------------------------------------------------------------
+
+// The index is made the first time a position is converted, not at every load: opening a file does
+// not pay for it, and once made the surface keeps it up to date edit by edit.
+void RichEdit::ensureCharacterIndex() const {
+    if (!d->indexAllocated) {
+        sendMessage(this, SCI_ALLOCATELINECHARACTERINDEX, SC_LINECHARACTERINDEX_UTF16);
+        d->indexAllocated = true;
+    }
+}
+
+long RichEdit::bytePosition(int position) const {
+    if (position <= 0)
+        return 0;
+    ensureCharacterIndex();
+    const long line = sendMessage(this, SCI_LINEFROMINDEXPOSITION, position, SC_LINECHARACTERINDEX_UTF16);
+    const long lineStart = sendMessage(this, SCI_INDEXPOSITIONFROMLINE, line, SC_LINECHARACTERINDEX_UTF16);
+    const long lineStartByte = sendMessage(this, SCI_POSITIONFROMLINE, line);
+    if (position <= lineStart)
+        return lineStartByte;
+    const long byte = sendMessage(this, SCI_POSITIONRELATIVECODEUNITS, lineStartByte, position - lineStart);
+    return byte > 0 ? byte : sendMessage(this, SCI_GETLENGTH); // 0: past the end of the text
+}
+
+int RichEdit::charPosition(long bytePos) const {
+    if (bytePos <= 0)
+        return 0;
+    ensureCharacterIndex();
+    const long line = sendMessage(this, SCI_LINEFROMPOSITION, bytePos);
+    const long lineStart = sendMessage(this, SCI_INDEXPOSITIONFROMLINE, line, SC_LINECHARACTERINDEX_UTF16);
+    return int(lineStart + sendMessage(this, SCI_COUNTCODEUNITS, sendMessage(this, SCI_POSITIONFROMLINE, line), bytePos));
+}
+
+QString RichEdit::bytesToString(long from, long to) const {
+    const long length = sendMessage(this, SCI_GETLENGTH);
+    from = qBound(0L, from, length);
+    to = qBound(from, to, length);
+    if (to == from)
+        return {};
+    const char* bytes = reinterpret_cast<const char*>(sendMessage(this, SCI_GETRANGEPOINTER, from, to - from));
+    return textcodec::toQString(bytes, to - from);
+}
+
+QString RichEdit::text() const { return bytesToString(0, sendMessage(this, SCI_GETLENGTH)); }
+
+int RichEdit::textLength() const { return charPosition(sendMessage(this, SCI_GETLENGTH)); }
+
+bool RichEdit::isEmpty() const { return sendMessage(this, SCI_GETLENGTH) == 0; }
+
+QString RichEdit::textRange(int from, int to) const {
+    if (to <= from)
+        return {};
+    return bytesToString(bytePosition(from), bytePosition(to));
+}
+
+int RichEdit::selStart() const { return charPosition(sendMessage(this, SCI_GETSELECTIONSTART)); }
+
+int RichEdit::selLength() const {
+    return int(sendMessage(this, SCI_COUNTCODEUNITS, sendMessage(this, SCI_GETSELECTIONSTART), sendMessage(this, SCI_GETSELECTIONEND)));
+}
+
+QString RichEdit::selText() const {
+    return bytesToString(sendMessage(this, SCI_GETSELECTIONSTART), sendMessage(this, SCI_GETSELECTIONEND));
+}
+
+void RichEdit::setSelStart(int position) {
+    ChangeScope scope(this);
+    const long byte = bytePosition(position);
+    sendMessage(this, SCI_SETSEL, byte, byte);
+}
+
+void RichEdit::setSelLength(int length) {
+    ChangeScope scope(this);
+    const long start = sendMessage(this, SCI_GETSELECTIONSTART);
+    long end = start;
+    if (length != 0) {
+        end = sendMessage(this, SCI_POSITIONRELATIVECODEUNITS, start, length);
+        if (end == 0 && length > 0)
+            end = sendMessage(this, SCI_GETLENGTH); // past the end: up to the end
+    }
+    sendMessage(this, SCI_SETSEL, start, end);
+}
+
+void RichEdit::replaceSelection(const QString& text) {
+    ChangeScope scope(this);
+    const QByteArray bytes = textcodec::fromQString(text);
+    sendMessage(this, SCI_TARGETFROMSELECTION);
+    sendText(this, SCI_REPLACETARGET, bytes.size(), bytes.constData());
+    sendMessage(this, SCI_GOTOPOS, sendMessage(this, SCI_GETTARGETEND));
+}
+
+int RichEdit::caretLine() const { return int(sendMessage(this, SCI_LINEFROMPOSITION, sendMessage(this, SCI_GETCURRENTPOS))); }
+
+int RichEdit::caretColumn() const {
+    const long caret = sendMessage(this, SCI_GETCURRENTPOS);
+    const long lineStart = sendMessage(this, SCI_POSITIONFROMLINE, sendMessage(this, SCI_LINEFROMPOSITION, caret));
+    return int(sendMessage(this, SCI_COUNTCODEUNITS, lineStart, caret));
+}
+
+int RichEdit::lineCount() const { return int(sendMessage(this, SCI_GETLINECOUNT)); }
+
+int RichEdit::lineFromPosition(int position) const {
+    return int(sendMessage(this, SCI_LINEFROMPOSITION, bytePosition(position)));
+}
+
+int RichEdit::positionFromLine(int line) const {
+    line = qBound(0, line, lineCount() - 1);
+    return charPosition(sendMessage(this, SCI_POSITIONFROMLINE, line));
+}
+
+int RichEdit::displayLineCount() {
+    const long last = sendMessage(this, SCI_GETLINECOUNT) - 1;
+    if (!wordWrap())
+        return int(last + 1);
+    sendMessage(this, SCI_ENSUREVISIBLE, last); // makes the surface wrap every line now
+    return int(sendMessage(this, SCI_VISIBLEFROMDOCLINE, last) + sendMessage(this, SCI_WRAPCOUNT, last));
+}
+
+QString RichEdit::wordAtCaret() const {
+    const long caret = sendMessage(this, SCI_GETCURRENTPOS);
+    const long length = sendMessage(this, SCI_GETLENGTH);
+    long from = qMax(0L, caret - kWordWindow);
+    long to = qMin(length, caret + kWordWindow);
+    // Start and end the window on whole characters.
+    while (from > 0 && from < caret && (sendMessage(this, SCI_GETCHARAT, from) & 0xC0) == 0x80)
+        ++from;
+    while (to < length && to > caret && (sendMessage(this, SCI_GETCHARAT, to) & 0xC0) == 0x80)
+        --to;
+    const QString window = bytesToString(from, to);
+    return wordAround(window, int(sendMessage(this, SCI_COUNTCODEUNITS, from, caret)));
+}
+
+// ---- Editing operations -------------------------------------------------------------------------
+
+void RichEdit::clear() {
+    ChangeScope scope(this);
+    sendMessage(this, SCI_CLEARALL);
+}
+
+void RichEdit::cut() {
+    ChangeScope scope(this);
+    QsciScintilla::cut();
+}
+
+void RichEdit::paste() {
+    ChangeScope scope(this);
+    QsciScintilla::paste();
+}
+
+void RichEdit::removeSelectedText() {
+    ChangeScope scope(this);
+    QsciScintilla::removeSelectedText();
+}
+
+void RichEdit::replaceSelectedText(const QString& text) { replaceSelection(text); }
+
+void RichEdit::insert(const QString& text) {
+    ChangeScope scope(this);
+    const QByteArray bytes = textcodec::fromQString(text);
+    const long caret = sendMessage(this, SCI_GETCURRENTPOS);
+    sendMessage(this, SCI_SETTARGETRANGE, caret, caret);
+    sendText(this, SCI_REPLACETARGET, bytes.size(), bytes.constData());
+}
+
+void RichEdit::append(const QString& text) {
+    ChangeScope scope(this);
+    const QByteArray bytes = textcodec::fromQString(text);
+    sendText(this, SCI_APPENDTEXT, bytes.size(), bytes.constData());
+}
+
+bool RichEdit::canPaste() const { return sendMessage(this, SCI_CANPASTE) != 0; }
+
+// ---- Display options ----------------------------------------------------------------------------
+
+int RichEdit::dialogBaseUnitX() { return QFontMetrics(QApplication::font()).averageCharWidth(); }
+
+void RichEdit::setTabStops(int dialogUnits) {
+    m_tabDialogUnits = qMax(1, dialogUnits);
+    applyTabWidth();
+}
+
+void RichEdit::applyTabWidth() {
+    // A dialog unit is a quarter of the average character width; the surface counts tab stops in
+    // widths of a blank of the default style.
+    const double pixels = m_tabDialogUnits * dialogBaseUnitX() / 4.0;
+    const long blank = qMax(1L, sendText(this, SCI_TEXTWIDTH, STYLE_DEFAULT, " "));
+    sendMessage(this, SCI_SETTABWIDTH, qMax(1L, qRound64(pixels / blank)));
+}
+
+void RichEdit::setWordWrap(bool on) { sendMessage(this, SCI_SETWRAPMODE, on ? SC_WRAP_WORD : SC_WRAP_NONE); }
+
+bool RichEdit::wordWrap() const { return sendMessage(this, SCI_GETWRAPMODE) != SC_WRAP_NONE; }
+
+void RichEdit::setSelectionBar(bool on) {
+    m_selectionBar = on;
+    sendMessage(this, SCI_SETMARGINWIDTHN, 1, on ? kSelectionBarWidth : 0);
+}
+
 bool RichEdit::selectionBar() const { return m_selectionBar; }
-void RichEdit::setAutoUrlDetect(bool on) { m_autoUrlDetect = on; }
-void RichEdit::setHideSelection(bool on) { m_hideSelection = on; }
-void RichEdit::setFont(const QFont& f) { QsciScintilla::setFont(f); }
-void RichEdit::setColor(const QColor& c) { QsciScintilla::setColor(c); }
-void RichEdit::setPaper(const QColor& c) { QsciScintilla::setPaper(c); }
-int RichEdit::find(const QString&, int, FindOptions, int*) const { return -1; }
-bool RichEdit::findNext(const QString&, FindOptions) { return false; }
-int RichEdit::replaceAll(const QString&, const QString&, FindOptions) { return 0; }
+
+void RichEdit::setAutoUrlDetect(bool on) {
+    m_autoUrlDetect = on;
+    if (on) {
+        scanUrls();
+    } else {
+        sendMessage(this, SCI_SETINDICATORCURRENT, kUrlIndicator);
+        sendMessage(this, SCI_INDICATORCLEARRANGE, 0, sendMessage(this, SCI_GETLENGTH));
+    }
+}
+
+void RichEdit::setHideSelection(bool on) {
+    m_hideSelection = on;
+    sendMessage(this, SCI_HIDESELECTION, on && !hasFocus());
+}
+
+void RichEdit::applyBaseStyle(int style) {
+    const QFontInfo info(d->font);
+    sendText(this, SCI_STYLESETFONT, style, d->font.family().toUtf8().constData());
+    sendMessage(this, SCI_STYLESETSIZEFRACTIONAL, style, qMax(100L, long(info.pointSizeF() * 100)));
+    sendMessage(this, SCI_STYLESETBOLD, style, d->font.bold());
+    sendMessage(this, SCI_STYLESETITALIC, style, d->font.italic());
+    sendMessage(this, SCI_STYLESETUNDERLINE, style, d->font.underline());
+    SendScintilla(SCI_STYLESETFORE, style, d->textColor);
+    SendScintilla(SCI_STYLESETBACK, style, d->paperColor);
+}
+
+void RichEdit::applyRichStyle(int style) {
+    const RtfCharFormat format = d->styles.format(style);
+    const QString family = format.fontName.isEmpty() ? d->font.family() : format.fontName;
+    const long size = format.halfPoints > 0 ? format.halfPoints * 50L : long(QFontInfo(d->font).pointSizeF() * 100);
+    sendText(this, SCI_STYLESETFONT, style, family.toUtf8().constData());
+    sendMessage(this, SCI_STYLESETSIZEFRACTIONAL, style, qMax(100L, size));
+    sendMessage(this, SCI_STYLESETBOLD, style, format.bold);
+    sendMessage(this, SCI_STYLESETITALIC, style, format.italic);
+    sendMessage(this, SCI_STYLESETUNDERLINE, style, format.underline);
+    SendScintilla(SCI_STYLESETFORE, style, format.color.isValid() ? format.color : d->textColor);
+    SendScintilla(SCI_STYLESETBACK, style, d->paperColor);
+}
+
+void RichEdit::setFont(const QFont& font) {
+    d->font = font;
+    applyBaseStyle(STYLE_DEFAULT);
+    applyBaseStyle(RtfStyleTable::kPlainStyle);
+    for (const auto& entry : d->styles.entries())
+        applyRichStyle(entry.first);
+    applyTabWidth();
+}
+
+void RichEdit::setColor(const QColor& textColor) {
+    d->textColor = textColor;
+    SendScintilla(SCI_STYLESETFORE, STYLE_DEFAULT, textColor);
+    SendScintilla(SCI_STYLESETFORE, RtfStyleTable::kPlainStyle, textColor);
+    SendScintilla(SCI_SETCARETFORE, textColor);
+    for (const auto& entry : d->styles.entries())
+        if (!entry.second.color.isValid())
+            SendScintilla(SCI_STYLESETFORE, entry.first, textColor);
+}
+
+void RichEdit::setPaper(const QColor& background) {
+    d->paperColor = background;
+    SendScintilla(SCI_STYLESETBACK, STYLE_DEFAULT, background);
+    SendScintilla(SCI_STYLESETBACK, RtfStyleTable::kPlainStyle, background);
+    for (const auto& entry : d->styles.entries())
+        SendScintilla(SCI_STYLESETBACK, entry.first, background);
+}
+
+// ---- Web addresses ------------------------------------------------------------------------------
+
+void RichEdit::scanUrls() {
+    if (!m_autoUrlDetect)
+        return;
+    // Only what is on screen (and a little around it): scrolling brings the rest in view.
+    const long length = sendMessage(this, SCI_GETLENGTH);
+    const long firstDisplay = sendMessage(this, SCI_GETFIRSTVISIBLELINE);
+    const long lastDisplay = firstDisplay + sendMessage(this, SCI_LINESONSCREEN) + 1;
+    long from = sendMessage(this, SCI_POSITIONFROMLINE, sendMessage(this, SCI_DOCLINEFROMVISIBLE, firstDisplay));
+    long to = sendMessage(this, SCI_GETLINEENDPOSITION, sendMessage(this, SCI_DOCLINEFROMVISIBLE, lastDisplay));
+    if (to - from > 4 * kUrlScanSlack) { // very long lines: narrow to the visible part
+        const long top = sendMessage(this, SCI_POSITIONFROMPOINT, 0, 0);
+        const long bottom = sendMessage(this, SCI_POSITIONFROMPOINT, viewport()->width(), viewport()->height());
+        from = qMax(from, top - kUrlScanSlack);
+        to = qMin(to, bottom + kUrlScanSlack);
+    }
+    from = qBound(0L, from, length);
+    to = qBound(from, to, length);
+    sendMessage(this, SCI_SETINDICATORCURRENT, kUrlIndicator);
+    sendMessage(this, SCI_INDICATORCLEARRANGE, from, to - from);
+    if (to == from)
+        return;
+    const char* text = reinterpret_cast<const char*>(sendMessage(this, SCI_GETRANGEPOINTER, from, to - from));
+    std::vector<std::pair<long, long>> found;
+    findUrls(text, to - from, [&](long start, long end) { found.emplace_back(from + start, end - start); });
+    for (const auto& [start, count] : found)
+        sendMessage(this, SCI_INDICATORFILLRANGE, start, count);
+}
+
+QString RichEdit::urlAt(long bytePos) const {
+    if (!m_autoUrlDetect || bytePos < 0 || !sendMessage(this, SCI_INDICATORVALUEAT, kUrlIndicator, bytePos))
+        return {};
+    return bytesToString(sendMessage(this, SCI_INDICATORSTART, kUrlIndicator, bytePos),
+                         sendMessage(this, SCI_INDICATOREND, kUrlIndicator, bytePos));
+}
+
+void RichEdit::onIndicatorRelease(int position, int) {
+    const QString url = urlAt(position);
+    if (url.isEmpty())
+        return;
+    // Reported once the click is over, so a handler may open a modal box safely.
+    QTimer::singleShot(0, this, [this, url] { emit urlClicked(url, Qt::LeftButton); });
+}
+
+// ---- Find ---------------------------------------------------------------------------------------
+
+long RichEdit::findBytes(const QByteArray& needle, long from, long to, FindOptions options, long* end) const {
+    if (needle.isEmpty())
+        return -1;
+    int flags = 0;
+    if (options.testFlag(FindOption::MatchCase))
+        flags |= SCFIND_MATCHCASE;
+    if (options.testFlag(FindOption::WholeWord))
+        flags |= SCFIND_WHOLEWORD;
+    sendMessage(this, SCI_SETSEARCHFLAGS, flags);
+    sendMessage(this, SCI_SETTARGETRANGE, from, to);
+    const long found = sendText(this, SCI_SEARCHINTARGET, needle.size(), needle.constData());
+    if (found >= 0 && end)
+        *end = sendMessage(this, SCI_GETTARGETEND);
+    return found;
+}
+
+int RichEdit::find(const QString& text, int from, FindOptions options, int* matchLength) const {
+    const long start = bytePosition(from);
+    const bool backward = options.testFlag(FindOption::Backward);
+    long end = 0;
+    const long found =
+        findBytes(textcodec::fromQString(text), start, backward ? 0 : sendMessage(this, SCI_GETLENGTH), options, &end);
+    if (found < 0)
+        return -1;
+    if (matchLength)
+        *matchLength = int(sendMessage(this, SCI_COUNTCODEUNITS, found, end));
+    return charPosition(found);
+}
+
+bool RichEdit::findNext(const QString& text, FindOptions options) {
+    const bool backward = options.testFlag(FindOption::Backward);
+    const long from = sendMessage(this, backward ? SCI_GETSELECTIONSTART : SCI_GETSELECTIONEND);
+    long end = 0;
+    const long found =
+        findBytes(textcodec::fromQString(text), from, backward ? 0 : sendMessage(this, SCI_GETLENGTH), options, &end);
+    if (found < 0)
+        return false;
+    ChangeScope scope(this);
+    sendMessage(this, SCI_SETSEL, found, end);
+    return true;
+}
+
+int RichEdit::replaceAll(const QString& text, const QString& replacement, FindOptions options) {
+    const QByteArray needle = textcodec::fromQString(text);
+    const QByteArray bytes = textcodec::fromQString(replacement);
+    ChangeScope scope(this);
+    int count = 0;
+    long from = 0;
+    long end = 0;
+    while (findBytes(needle, from, sendMessage(this, SCI_GETLENGTH), options, &end) >= 0) {
+        sendText(this, SCI_REPLACETARGET, bytes.size(), bytes.constData());
+        from = sendMessage(this, SCI_GETTARGETEND);
+        ++count;
+    }
+    return count;
+}
+
+// ---- Events -------------------------------------------------------------------------------------
+
+bool RichEdit::event(QEvent* event) {
+    // The window's shortcuts come before the control, as accelerators do: the surface would otherwise
+    // claim every key it has a command for.
+    if (event->type() == QEvent::ShortcutOverride) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const bool functionKey = key->key() >= Qt::Key_F1 && key->key() <= Qt::Key_F35;
+        if ((key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) || functionKey) {
+            event->ignore();
+            return true;
+        }
+    }
+    return QsciScintilla::event(event);
+}
+
+void RichEdit::keyPressEvent(QKeyEvent* event) {
+    const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
+    if (event->matches(QKeySequence::Undo) || (event->key() == Qt::Key_Backspace && mods == Qt::AltModifier)) {
+        undo();
+        return;
+    }
+    if (event->matches(QKeySequence::Redo) || (event->key() == Qt::Key_Y && mods == Qt::ControlModifier)) {
+        redo();
+        return;
+    }
+    ChangeScope scope(this, true);
+    if ((event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab) &&
+        !(mods & (Qt::ControlModifier | Qt::AltModifier))) {
+        sendText(this, SCI_REPLACESEL, 0, "\t"); // the Tab key types a tab, also over a selection
+        return;
+    }
+    QsciScintilla::keyPressEvent(event);
+}
+
+void RichEdit::inputMethodEvent(QInputMethodEvent* event) {
+    ChangeScope scope(this, true);
+    QsciScintilla::inputMethodEvent(event);
+}
+
+void RichEdit::mousePressEvent(QMouseEvent* event) {
+    ChangeScope scope(this);
+    if (event->button() != Qt::LeftButton && m_autoUrlDetect) {
+        const QPoint point = event->position().toPoint();
+        const QString url = urlAt(sendMessage(this, SCI_POSITIONFROMPOINTCLOSE, point.x(), point.y()));
+        if (!url.isEmpty()) {
+            const Qt::MouseButton button = event->button();
+            QTimer::singleShot(0, this, [this, url, button] { emit urlClicked(url, button); });
+        }
+    }
+    QsciScintilla::mousePressEvent(event);
+}
+
+void RichEdit::mouseMoveEvent(QMouseEvent* event) {
+    ChangeScope scope(this); // a drag that moves text ends in here
+    QsciScintilla::mouseMoveEvent(event);
+}
+
+void RichEdit::mouseReleaseEvent(QMouseEvent* event) {
+    ChangeScope scope(this);
+    QsciScintilla::mouseReleaseEvent(event);
+}
+
+void RichEdit::mouseDoubleClickEvent(QMouseEvent* event) {
+    ChangeScope scope(this);
+    QsciScintilla::mouseDoubleClickEvent(event);
+}
+
+void RichEdit::dropEvent(QDropEvent* event) {
+    ChangeScope scope(this);
+    QsciScintilla::dropEvent(event);
+}
+
+void RichEdit::focusInEvent(QFocusEvent* event) {
+    sendMessage(this, SCI_HIDESELECTION, 0);
+    QsciScintilla::focusInEvent(event);
+}
+
+void RichEdit::focusOutEvent(QFocusEvent* event) {
+    QsciScintilla::focusOutEvent(event);
+    if (m_hideSelection)
+        sendMessage(this, SCI_HIDESELECTION, 1);
+}
+
+// ---- Printing -----------------------------------------------------------------------------------
+
 QPrinter* RichEdit::printer() {
-    if (!m_printer) m_printer = std::make_unique<QsciPrinter>();
+    if (!m_printer)
+        m_printer = std::make_unique<QsciPrinter>();
     return m_printer.get();
 }
-bool RichEdit::print(const QString&) { return false; }
-void RichEdit::keyPressEvent(QKeyEvent* e) { QsciScintilla::keyPressEvent(e); }
-void RichEdit::mousePressEvent(QMouseEvent* e) { QsciScintilla::mousePressEvent(e); }
-void RichEdit::focusInEvent(QFocusEvent* e) { QsciScintilla::focusInEvent(e); }
-void RichEdit::focusOutEvent(QFocusEvent* e) { QsciScintilla::focusOutEvent(e); }
-void RichEdit::onModified(int, int, const char*, int, int, int, int, int, int, int) {}
-void RichEdit::onUpdateUi(int) {}
-void RichEdit::onIndicatorRelease(int, int) {}
+
+bool RichEdit::print(const QString& title) {
+    auto* printer = static_cast<QsciPrinter*>(this->printer());
+    printer->setDocName(title);
+    printer->setFullPage(false);
+    printer->setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+    printer->setWrapMode(WrapWord);
+    printer->setMagnification(0);
+    return printer->printRange(this) != 0;
+}
 
 } // namespace lumarest

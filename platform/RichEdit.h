@@ -26,7 +26,7 @@ enum class FindOption {
 };
 Q_DECLARE_FLAGS(FindOptions, FindOption)
 
-class RtfStyleTable;
+class RichEditPrivate;
 
 // The editing surface of the main window, in place of a Windows rich-edit control.
 //
@@ -87,6 +87,8 @@ public:
     void clear() override;
     // The length of the whole text in characters.
     int textLength() const;
+    // Whether there is no text at all (cheap, unlike textLength() on a large document).
+    bool isEmpty() const;
     // The characters from position `from` up to `to` (clamped to the text).
     QString textRange(int from, int to) const;
 
@@ -126,9 +128,19 @@ public:
     bool canUndo() const;
     bool canRedo() const;
     void emptyUndoBuffer();
-    // beginUndoAction()/endUndoAction() of QsciScintilla group changes into one step.
+    // Changes between these two calls are undone as one step (they nest).
+    void beginUndoAction();
+    void endUndoAction();
 
     bool canPaste() const;
+    // The clipboard and editing operations of QsciScintilla, kept in step with changed(), the undo
+    // history and the one-LF line breaks.
+    void cut() override;
+    void paste() override;
+    void removeSelectedText() override;
+    void replaceSelectedText(const QString& text) override;
+    void insert(const QString& text) override;
+    void append(const QString& text) override;
 
     // ---- Display options --------------------------------------------------------------------------
     // Tab stops every `dialogUnits` horizontal dialog units (a quarter of the average character width
@@ -177,44 +189,66 @@ signals:
     void urlClicked(const QString& url, Qt::MouseButton button);
 
 protected:
+    bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
 
 private:
-    friend class RichEditIo;
+    friend class ChangeScope;
 
+    // Notifications of the editing surface.
     void onModified(int position, int type, const char* text, int length, int linesAdded, int line,
                     int foldNow, int foldPrev, int token, int annotationLines);
     void onUpdateUi(int updated);
     void onIndicatorRelease(int position, int modifiers);
 
+    // Changes and the undo history (RichEdit_undo in the .cpp).
+    void beginChange();
+    void endChange();
+    void recordEdit(bool insert, long position, long length);
+    void finishPendingInsert();
+    void finishStep();
+    void applyStep(bool undoing);
+    void checkSelection();
+
+    // Positions: UTF-16 units <-> buffer bytes.
+    void ensureCharacterIndex() const;
     long bytePosition(int position) const;
     int charPosition(long bytePos) const;
     QString bytesToString(long from, long to) const;
-    QByteArray toDocumentBytes(const QString& text) const;
-    void resetDocument(bool withStyles);
+    long findBytes(const QByteArray& needle, long from, long to, FindOptions options, long* end) const;
+
+    // Documents, loading and saving.
     void configureDocument();
-    void applyUndoCollection();
+    bool loadPlain(QIODevice& device, bool unicode, QString* error);
+    bool loadRich(QIODevice& device, QString* error);
+    bool savePlain(QIODevice& device, bool unicode, QString* error) const;
+    bool saveRich(QIODevice& device, QString* error) const;
+    void appendBytes(const char* data, qsizetype length);
+    void finishLoad(StreamFormat format);
+
+    // Display.
+    void applyTabWidth();
+    void applyBaseStyle(int style);
+    void applyRichStyle(int style);
     void scanUrls();
     QString urlAt(long bytePos) const;
-    void applyDefaultStyle();
 
     bool m_unicodeMode = false;
-    StreamFormat m_loadedFormat = StreamFormat::PlainText;
-    int m_undoLimit = 100;
-    int m_undoSteps = 0; // steps that may still be undone (at most m_undoLimit)
-    int m_redoSteps = 0;
-    bool m_inUndoRedo = false;
-    bool m_loading = false;
     bool m_autoUrlDetect = false;
     bool m_hideSelection = true;
     bool m_selectionBar = false;
+    int m_undoLimit = 100;
     int m_tabDialogUnits = 1;
-    QColor m_textColor;
-    QColor m_paperColor;
-    std::unique_ptr<RtfStyleTable> m_styles;
+    StreamFormat m_loadedFormat = StreamFormat::PlainText;
+    std::unique_ptr<RichEditPrivate> d;
     std::unique_ptr<QsciPrinter> m_printer;
 };
 

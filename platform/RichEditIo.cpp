@@ -1,0 +1,352 @@
+// RichEdit: loading and saving whole documents.
+#include "platform/RichEdit.h"
+
+#include "platform/RichEditPrivate.h"
+#include "platform/RtfReader.h"
+#include "platform/RtfWriter.h"
+#include "platform/TextCodec.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <cstring>
+
+namespace lumarest {
+
+namespace {
+
+// Pieces of about 16 MB: appending to the surface in much smaller pieces was measured to be slower,
+// and larger ones only raise the peak memory.
+constexpr qint64 kLoadPiece = 16 * 1024 * 1024;
+constexpr long kSavePiece = 8 * 1024 * 1024;
+constexpr long kRichSavePiece = 1024 * 1024;
+
+void setError(QString* error, const QString& text) {
+    if (error)
+        *error = text;
+}
+
+bool writeAll(QIODevice& device, const QByteArray& bytes, QString* error) {
+    if (bytes.isEmpty() || device.write(bytes) == bytes.size())
+        return true;
+    setError(error, device.errorString());
+    return false;
+}
+
+bool deviceFailed(QIODevice& device) {
+    const auto* file = qobject_cast<QFileDevice*>(&device);
+    return file && file->error() != QFileDevice::NoError;
+}
+
+} // namespace
+
+// Puts a fresh buffer in the control and keeps the old one until the load is known to have worked, so
+// that a failed load leaves the text as it was.
+class BufferSwap {
+public:
+    BufferSwap(RichEdit* editor, RichEditPrivate* d, long sizeHint, bool withStyles)
+        : m_editor(editor), m_d(d), m_oldRich(d->richDocument), m_oldIndex(d->indexAllocated) {
+        m_old = sendMessage(editor, QsciScintillaBase::SCI_GETDOCPOINTER);
+        sendMessage(editor, QsciScintillaBase::SCI_ADDREFDOCUMENT, 0, m_old);
+        // Plain text needs no style bytes beside each character: half the memory.
+        const long options = withStyles ? 0 : QsciScintillaBase::SC_DOCUMENTOPTION_STYLES_NONE;
+        const long fresh = sendMessage(editor, QsciScintillaBase::SCI_CREATEDOCUMENT, qMax(1L, sizeHint), options);
+        sendMessage(editor, QsciScintillaBase::SCI_SETDOCPOINTER, 0, fresh);
+        sendMessage(editor, QsciScintillaBase::SCI_RELEASEDOCUMENT, 0, fresh); // the control holds it now
+        d->richDocument = withStyles;
+        d->loading = true;
+    }
+    ~BufferSwap() {
+        m_d->loading = false;
+        if (m_committed) {
+            sendMessage(m_editor, QsciScintillaBase::SCI_RELEASEDOCUMENT, 0, m_old);
+            return;
+        }
+        sendMessage(m_editor, QsciScintillaBase::SCI_SETDOCPOINTER, 0, m_old);
+        sendMessage(m_editor, QsciScintillaBase::SCI_RELEASEDOCUMENT, 0, m_old);
+        m_d->richDocument = m_oldRich;
+        m_d->indexAllocated = m_oldIndex;
+    }
+    void commit() { m_committed = true; }
+    BufferSwap(const BufferSwap&) = delete;
+    BufferSwap& operator=(const BufferSwap&) = delete;
+
+private:
+    RichEdit* m_editor;
+    RichEditPrivate* m_d;
+    long m_old = 0;
+    bool m_oldRich;
+    bool m_oldIndex;
+    bool m_committed = false;
+};
+
+StreamFormat RichEdit::formatForFile(const QString& fileName, bool unicodeMode) {
+    if (QFileInfo(fileName).suffix().compare(QLatin1String("rtf"), Qt::CaseInsensitive) == 0)
+        return StreamFormat::RichText;
+    return unicodeMode ? StreamFormat::Unicode : StreamFormat::PlainText;
+}
+
+void RichEdit::setUnicodeMode(bool on) { m_unicodeMode = on; }
+
+// ---- Loading ------------------------------------------------------------------------------------
+
+bool RichEdit::loadFromFile(const QString& fileName, QString* error) {
+    return loadFromFile(fileName, formatForFile(fileName, m_unicodeMode), error);
+}
+
+bool RichEdit::loadFromFile(const QString& fileName, StreamFormat format, QString* error) {
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly)) {
+        setError(error, file.errorString());
+        return false;
+    }
+    return loadFromDevice(file, format, error);
+}
+
+bool RichEdit::loadFromDevice(QIODevice& device, StreamFormat format, QString* error) {
+    if (!device.isReadable()) {
+        setError(error, QStringLiteral("The file is not open for reading."));
+        return false;
+    }
+    const qint64 start = device.isSequential() ? -1 : device.pos();
+    auto loadAs = [&](StreamFormat as, QString* why) {
+        const bool ok = as == StreamFormat::RichText ? loadRich(device, why)
+                                                     : loadPlain(device, as == StreamFormat::Unicode, why);
+        if (ok)
+            finishLoad(as);
+        return ok;
+    };
+    QString firstError;
+    if (loadAs(format, &firstError))
+        return true;
+    // The one retry, in the other format.
+    const StreamFormat other = format != StreamFormat::RichText ? StreamFormat::RichText
+                               : m_unicodeMode                  ? StreamFormat::Unicode
+                                                                : StreamFormat::PlainText;
+    QString secondError;
+    if (start >= 0 && device.seek(start) && loadAs(other, &secondError))
+        return true;
+    setError(error, firstError);
+    return false;
+}
+
+void RichEdit::appendBytes(const char* data, qsizetype length) {
+    if (length > 0)
+        sendText(this, SCI_APPENDTEXT, long(length), data);
+}
+
+bool RichEdit::loadPlain(QIODevice& device, bool unicode, QString* error) {
+    const qint64 available = device.isSequential() ? 0 : device.size() - device.pos();
+    const long sizeHint = long(unicode ? available / 2 * 3 : available) + 1;
+    BufferSwap swap(this, d.get(), sizeHint, false);
+    configureDocument();
+    QByteArray piece(kLoadPiece, Qt::Uninitialized);
+    QByteArray decoded;
+    QByteArray normalized;
+    textcodec::Utf16LeDecoder utf16;
+    textcodec::LineEndNormalizer lineEnds;
+    bool pendingCr = false;
+    auto take = [&](const char* data, qsizetype length) {
+        // Pieces without a CR (files with LF line ends) go in as they are.
+        if (!pendingCr && !std::memchr(data, '\r', size_t(length))) {
+            appendBytes(data, length);
+            return;
+        }
+        normalized.resize(0);
+        lineEnds.append(data, length, normalized);
+        pendingCr = length > 0 && data[length - 1] == '\r';
+        appendBytes(normalized.constData(), normalized.size());
+    };
+    for (;;) {
+        const qint64 count = device.read(piece.data(), kLoadPiece);
+        if (count < 0 || deviceFailed(device)) {
+            setError(error, device.errorString());
+            return false;
+        }
+        if (count == 0)
+            break;
+        if (unicode) {
+            decoded.resize(0);
+            utf16.append(piece.constData(), count, decoded);
+            take(decoded.constData(), decoded.size());
+        } else {
+            take(piece.constData(), count);
+        }
+    }
+    if (unicode) {
+        decoded.resize(0);
+        utf16.finish(decoded);
+        take(decoded.constData(), decoded.size());
+    }
+    normalized.resize(0);
+    lineEnds.finish(normalized);
+    appendBytes(normalized.constData(), normalized.size());
+    d->styles.clear();
+    swap.commit();
+    return true;
+}
+
+bool RichEdit::loadRich(QIODevice& device, QString* error) {
+    QByteArray data = device.readAll();
+    if (deviceFailed(device)) {
+        setError(error, device.errorString());
+        return false;
+    }
+    RtfDocument document;
+    if (!readRtf(data, &document, error))
+        return false;
+    data = QByteArray();
+    BufferSwap swap(this, d.get(), long(document.text.size()) + 1, true);
+    configureDocument();
+    appendBytes(document.text.constData(), document.text.size());
+    document.text = QByteArray();
+    d->styles.clear();
+    for (const RtfRun& run : document.runs) {
+        const int style = d->styles.styleFor(run.format);
+        sendMessage(this, SCI_STARTSTYLING, long(run.start), 0);
+        sendMessage(this, SCI_SETSTYLING, long(run.length), style);
+    }
+    for (const auto& entry : d->styles.entries())
+        applyRichStyle(entry.first);
+    swap.commit();
+    return true;
+}
+
+void RichEdit::finishLoad(StreamFormat format) {
+    m_loadedFormat = format;
+    emptyUndoBuffer();
+    d->pendingInsertPosition = -1;
+    sendMessage(this, SCI_SETEMPTYSELECTION, 0);
+    sendMessage(this, SCI_SETFIRSTVISIBLELINE, 0);
+    sendMessage(this, SCI_SETXOFFSET, 0);
+    scanUrls();
+    d->selectionSignalDue = true;
+    emit textChanged();
+    emit changed();
+    checkSelection();
+}
+
+void RichEdit::setText(const QString& text) {
+    {
+        const QByteArray bytes = textcodec::fromQString(text);
+        BufferSwap swap(this, d.get(), long(bytes.size()) + 1, false);
+        configureDocument();
+        appendBytes(bytes.constData(), bytes.size());
+        d->styles.clear();
+        swap.commit();
+    }
+    finishLoad(StreamFormat::PlainText);
+}
+
+// ---- Saving -------------------------------------------------------------------------------------
+
+bool RichEdit::saveToFile(const QString& fileName, QString* error) const {
+    return saveToFile(fileName, formatForFile(fileName, m_unicodeMode), error);
+}
+
+bool RichEdit::saveToFile(const QString& fileName, StreamFormat format, QString* error) const {
+    QFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        setError(error, file.errorString());
+        return false;
+    }
+    bool ok = saveToDevice(file, format, error);
+    if (ok && !file.flush()) {
+        setError(error, file.errorString());
+        ok = false;
+    }
+    file.close();
+    if (ok && file.error() != QFileDevice::NoError) {
+        setError(error, file.errorString());
+        ok = false;
+    }
+    return ok;
+}
+
+bool RichEdit::saveToDevice(QIODevice& device, StreamFormat format, QString* error) const {
+    if (!device.isWritable()) {
+        setError(error, QStringLiteral("The file is not open for writing."));
+        return false;
+    }
+    if (format == StreamFormat::RichText)
+        return saveRich(device, error);
+    return savePlain(device, format == StreamFormat::Unicode, error);
+}
+
+bool RichEdit::savePlain(QIODevice& device, bool unicode, QString* error) const {
+    const long length = sendMessage(this, SCI_GETLENGTH);
+    QByteArray withCrLf;
+    QByteArray encoded;
+    textcodec::Utf16LeEncoder utf16;
+    withCrLf.reserve(kSavePiece + kSavePiece / 4);
+    for (long position = 0; position < length;) {
+        const long count = qMin(kSavePiece, length - position);
+        const char* bytes = reinterpret_cast<const char*>(sendMessage(this, SCI_GETRANGEPOINTER, position, count));
+        withCrLf.resize(0);
+        textcodec::appendWithCrLf(bytes, count, withCrLf);
+        if (unicode) {
+            encoded.resize(0);
+            utf16.append(withCrLf.constData(), withCrLf.size(), encoded);
+            if (!writeAll(device, encoded, error))
+                return false;
+        } else if (!writeAll(device, withCrLf, error)) {
+            return false;
+        }
+        position += count;
+    }
+    if (unicode) {
+        encoded.resize(0);
+        utf16.finish(encoded);
+        return writeAll(device, encoded, error);
+    }
+    return true;
+}
+
+bool RichEdit::saveRich(QIODevice& device, QString* error) const {
+    // Format 0 is text without rich formatting: the control's own font.
+    std::vector<RtfCharFormat> formats;
+    RtfCharFormat plain;
+    plain.fontName = d->font.family();
+    plain.halfPoints = qMax(2, qRound(QFontInfo(d->font).pointSizeF() * 2));
+    formats.push_back(plain);
+    std::vector<int> formatOfStyle(256, 0);
+    for (const auto& [style, format] : d->styles.entries()) {
+        RtfCharFormat complete = format;
+        if (complete.fontName.isEmpty())
+            complete.fontName = plain.fontName;
+        if (complete.halfPoints <= 0)
+            complete.halfPoints = plain.halfPoints;
+        formatOfStyle[style] = int(formats.size());
+        formats.push_back(complete);
+    }
+    RtfWriter writer(std::move(formats));
+    QByteArray out;
+    writer.writeHeader(out);
+    const long length = sendMessage(this, SCI_GETLENGTH);
+    for (long position = 0; position < length;) {
+        long end = qMin(length, position + kRichSavePiece);
+        // End the piece on a whole character.
+        while (end < length && end > position + 1 && (sendMessage(this, SCI_GETCHARAT, end) & 0xC0) == 0x80)
+            --end;
+        const char* bytes = reinterpret_cast<const char*>(sendMessage(this, SCI_GETRANGEPOINTER, position, end - position));
+        if (!d->richDocument) {
+            writer.writeText(bytes, end - position, 0, out);
+        } else {
+            for (long i = position; i < end;) {
+                const int style = int(sendMessage(this, SCI_GETSTYLEAT, i)) & 0xFF;
+                long j = i + 1;
+                while (j < end && (int(sendMessage(this, SCI_GETSTYLEAT, j)) & 0xFF) == style)
+                    ++j;
+                writer.writeText(bytes + (i - position), j - i, formatOfStyle[style], out);
+                i = j;
+            }
+        }
+        if (!writeAll(device, out, error))
+            return false;
+        out.resize(0);
+        position = end;
+    }
+    writer.writeFooter(out);
+    return writeAll(device, out, error);
+}
+
+} // namespace lumarest

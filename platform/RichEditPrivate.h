@@ -1,0 +1,81 @@
+#pragma once
+// Internals of RichEdit shared by its source files; not part of the platform's interface.
+#include "platform/RichEdit.h"
+#include "platform/RtfReader.h"
+
+#include <QByteArray>
+#include <QFont>
+#include <deque>
+#include <vector>
+
+namespace lumarest {
+
+// Sends a message to the editing surface with integer arguments (no overload guessing).
+inline long sendMessage(const QsciScintillaBase* editor, unsigned int message, long wParam = 0, long lParam = 0) {
+    return editor->SendScintilla(message, static_cast<unsigned long>(wParam), lParam);
+}
+inline long sendText(const QsciScintillaBase* editor, unsigned int message, long wParam, const char* text) {
+    return editor->SendScintilla(message, static_cast<uintptr_t>(wParam), text);
+}
+
+// Rich-text formats shown through the surface's styles. Style 0 is text without rich formatting (the
+// control's own font and colours); the others are handed out as formats come. The surface reserves
+// styles 32 to 39 for itself.
+class RtfStyleTable {
+public:
+    static constexpr int kPlainStyle = 0;
+
+    // The style showing the format; when all styles are taken, the one closest to it.
+    int styleFor(const RtfCharFormat& format);
+    // The format of a style; the empty format for style 0 and styles never handed out.
+    RtfCharFormat format(int style) const;
+    const std::vector<std::pair<int, RtfCharFormat>>& entries() const { return m_entries; }
+    void clear() { m_entries.clear(); }
+
+private:
+    std::vector<std::pair<int, RtfCharFormat>> m_entries;
+};
+
+// One change of the buffer, in bytes. Deleted bytes are kept from the start; inserted bytes only once
+// the insertion is undone (they are in the buffer until then).
+struct UndoEdit {
+    bool insert = false;
+    long position = 0;
+    long length = 0;
+    QByteArray bytes;
+};
+
+struct UndoStep {
+    std::vector<UndoEdit> edits;
+    bool typing = false; // made by one key press: the next key press may extend it
+};
+
+class RichEditPrivate {
+public:
+    RtfStyleTable styles;
+    bool richDocument = false;          // the current buffer keeps styles (loaded from RTF)
+    mutable bool indexAllocated = false; // the line character index of the current buffer
+    QFont font;
+    QColor textColor = Qt::black;
+    QColor paperColor = Qt::white;
+
+    // Change tracking: every operation that may change the text runs inside a scope; when the
+    // outermost one ends, the edits become one undo step and changed() is emitted.
+    int scopeDepth = 0;
+    bool implicitScope = false;
+    bool typingScope = false;
+    bool changePending = false;
+    bool replaying = false; // undo or redo at work: its edits are not recorded
+    bool loading = false;   // a load fills a fresh buffer: nothing is recorded or reported
+    long pendingInsertPosition = -1;
+    long pendingInsertLength = 0;
+    UndoStep current;
+    std::deque<UndoStep> undo;
+    std::vector<UndoStep> redo;
+
+    long lastAnchor = -1;
+    long lastCaret = -1;
+    bool selectionSignalDue = false;
+};
+
+} // namespace lumarest

@@ -1,0 +1,348 @@
+#include "platform/TextCodec.h"
+
+#include <cstring>
+
+namespace lumarest::textcodec {
+
+namespace {
+
+constexpr char16_t kReplacement = 0xFFFD;
+
+bool isTrail(unsigned char c) { return c >= 0x80 && c < 0xC0; }
+
+// The sequence length a lead byte announces; 0 for a byte that cannot start one.
+int announcedLength(unsigned char lead) {
+    if (lead < 0x80)
+        return 1;
+    if (lead >= 0xC2 && lead <= 0xDF)
+        return 2;
+    if (lead >= 0xE0 && lead <= 0xEF)
+        return 3;
+    if (lead >= 0xF0 && lead <= 0xF4)
+        return 4;
+    return 0;
+}
+
+// Whether the second byte fits the lead byte (the tighter ranges that rule out overlong forms and code
+// points past U+10FFFF). Surrogates (ED A0..BF) are allowed here; callers decide about them.
+bool secondByteFits(unsigned char lead, unsigned char second) {
+    switch (lead) {
+    case 0xE0: return second >= 0xA0 && second <= 0xBF;
+    case 0xF0: return second >= 0x90 && second <= 0xBF;
+    case 0xF4: return second >= 0x80 && second <= 0x8F;
+    default: return isTrail(second);
+    }
+}
+
+enum class Shape { Invalid, Incomplete, Scalar, Surrogate };
+
+// Reads one well-formed sequence at s: its shape, length and code point. Noncharacters count as
+// well-formed here; the three-byte form of a surrogate is reported as Surrogate.
+Shape readSequence(const unsigned char* s, qsizetype available, int* length, char32_t* codePoint) {
+    const unsigned char lead = s[0];
+    const int needed = announcedLength(lead);
+    if (needed == 1) {
+        *length = 1;
+        *codePoint = lead;
+        return Shape::Scalar;
+    }
+    if (needed == 0)
+        return Shape::Invalid;
+    for (int i = 1; i < needed; ++i) {
+        if (i >= available)
+            return Shape::Incomplete;
+        const bool fits = i == 1 ? secondByteFits(lead, s[1]) : isTrail(s[i]);
+        if (!fits)
+            return Shape::Invalid;
+    }
+    char32_t cp = 0;
+    if (needed == 2)
+        cp = (char32_t(lead & 0x1F) << 6) | (s[1] & 0x3F);
+    else if (needed == 3)
+        cp = (char32_t(lead & 0x0F) << 12) | (char32_t(s[1] & 0x3F) << 6) | (s[2] & 0x3F);
+    else
+        cp = (char32_t(lead & 0x07) << 18) | (char32_t(s[1] & 0x3F) << 12) | (char32_t(s[2] & 0x3F) << 6) |
+             (s[3] & 0x3F);
+    *length = needed;
+    *codePoint = cp;
+    return (cp >= 0xD800 && cp <= 0xDFFF) ? Shape::Surrogate : Shape::Scalar;
+}
+
+bool isNoncharacter(char32_t cp) { return (cp & 0xFFFE) == 0xFFFE || (cp >= 0xFDD0 && cp <= 0xFDEF); }
+
+char* putUtf8(char32_t cp, char* p) {
+    if (cp < 0x80) {
+        *p++ = char(cp);
+    } else if (cp < 0x800) {
+        *p++ = char(0xC0 | (cp >> 6));
+        *p++ = char(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        *p++ = char(0xE0 | (cp >> 12));
+        *p++ = char(0x80 | ((cp >> 6) & 0x3F));
+        *p++ = char(0x80 | (cp & 0x3F));
+    } else {
+        *p++ = char(0xF0 | (cp >> 18));
+        *p++ = char(0x80 | ((cp >> 12) & 0x3F));
+        *p++ = char(0x80 | ((cp >> 6) & 0x3F));
+        *p++ = char(0x80 | (cp & 0x3F));
+    }
+    return p;
+}
+
+char* putUtf16Le(char16_t unit, char* p) {
+    *p++ = char(unit & 0xFF);
+    *p++ = char(unit >> 8);
+    return p;
+}
+
+} // namespace
+
+int validSequenceLength(const unsigned char* s, qsizetype available) {
+    int length = 0;
+    char32_t cp = 0;
+    // The editing surface treats surrogates and noncharacters as invalid bytes; so do we, so that
+    // positions agree with it.
+    if (readSequence(s, available, &length, &cp) != Shape::Scalar || isNoncharacter(cp))
+        return 0;
+    return length;
+}
+
+QString toQString(const char* bytes, qsizetype length) {
+    QString result(length, Qt::Uninitialized);
+    QChar* out = result.data();
+    const auto* s = reinterpret_cast<const unsigned char*>(bytes);
+    qsizetype i = 0;
+    while (i < length) {
+        if (s[i] < 0x80) {
+            *out++ = QChar(s[i++]);
+            continue;
+        }
+        const int n = validSequenceLength(s + i, length - i);
+        if (n == 0) {
+            *out++ = QChar(kReplacement);
+            ++i;
+            continue;
+        }
+        int len = 0;
+        char32_t cp = 0;
+        readSequence(s + i, length - i, &len, &cp);
+        if (cp >= 0x10000) {
+            *out++ = QChar(char16_t(0xD800 + ((cp - 0x10000) >> 10)));
+            *out++ = QChar(char16_t(0xDC00 + ((cp - 0x10000) & 0x3FF)));
+        } else {
+            *out++ = QChar(char16_t(cp));
+        }
+        i += n;
+    }
+    result.truncate(out - result.constData());
+    return result;
+}
+
+QByteArray fromQString(const QString& text) {
+    QByteArray result(text.size() * 3, Qt::Uninitialized);
+    char* p = result.data();
+    const qsizetype n = text.size();
+    const char16_t* u = reinterpret_cast<const char16_t*>(text.constData());
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = u[i];
+        if (c < 0x80) {
+            if (c == '\r') {
+                *p++ = '\n';
+                if (i + 1 < n && u[i + 1] == '\n')
+                    ++i;
+            } else {
+                *p++ = char(c);
+            }
+        } else if (c >= 0xD800 && c <= 0xDBFF && i + 1 < n && u[i + 1] >= 0xDC00 && u[i + 1] <= 0xDFFF) {
+            const char32_t cp = 0x10000 + ((char32_t(c) - 0xD800) << 10) + (u[i + 1] - 0xDC00);
+            p = putUtf8(isNoncharacter(cp) ? kReplacement : cp, p);
+            ++i;
+        } else if ((c >= 0xD800 && c <= 0xDFFF) || isNoncharacter(c)) {
+            // The editing surface could not count these as one character each.
+            p = putUtf8(kReplacement, p);
+        } else {
+            p = putUtf8(c, p);
+        }
+    }
+    result.truncate(p - result.constData());
+    return result;
+}
+
+void LineEndNormalizer::append(const char* data, qsizetype length, QByteArray& out) {
+    const qsizetype base = out.size();
+    out.resize(base + length + 1);
+    char* p = out.data() + base;
+    const char* end = data + length;
+    if (m_pendingCr && data < end) {
+        *p++ = '\n';
+        if (*data == '\n')
+            ++data;
+        m_pendingCr = false;
+    }
+    while (data < end) {
+        const char* cr = static_cast<const char*>(std::memchr(data, '\r', size_t(end - data)));
+        const char* stop = cr ? cr : end;
+        std::memcpy(p, data, size_t(stop - data));
+        p += stop - data;
+        if (!cr)
+            break;
+        if (cr + 1 == end) {
+            m_pendingCr = true; // the LF that may follow comes with the next piece
+            break;
+        }
+        *p++ = '\n';
+        data = cr[1] == '\n' ? cr + 2 : cr + 1;
+    }
+    out.truncate(p - out.constData());
+}
+
+void LineEndNormalizer::finish(QByteArray& out) {
+    if (m_pendingCr)
+        out.append('\n');
+    m_pendingCr = false;
+}
+
+void appendWithCrLf(const char* data, qsizetype length, QByteArray& out) {
+    const char* end = data + length;
+    while (data < end) {
+        const char* lf = static_cast<const char*>(std::memchr(data, '\n', size_t(end - data)));
+        const char* stop = lf ? lf : end;
+        out.append(data, stop - data);
+        if (!lf)
+            break;
+        out.append("\r\n", 2);
+        data = lf + 1;
+    }
+}
+
+char* Utf16LeDecoder::putUnit(char16_t unit, char* p) {
+    if (m_highSurrogate) {
+        if (unit >= 0xDC00 && unit <= 0xDFFF) {
+            const char32_t cp = 0x10000 + ((char32_t(m_highSurrogate) - 0xD800) << 10) + (unit - 0xDC00);
+            m_highSurrogate = 0;
+            return putUtf8(cp, p);
+        }
+        p = putUtf8(m_highSurrogate, p); // a lone surrogate: kept in its three-byte form
+        m_highSurrogate = 0;
+    }
+    if (unit >= 0xD800 && unit <= 0xDBFF)
+        m_highSurrogate = unit;
+    else
+        p = putUtf8(unit, p);
+    return p;
+}
+
+void Utf16LeDecoder::append(const char* data, qsizetype length, QByteArray& out) {
+    const auto* s = reinterpret_cast<const unsigned char*>(data);
+    const unsigned char* end = s + length;
+    // At most three bytes per unit overall (a held high surrogate wrote nothing when it came).
+    const qsizetype base = out.size();
+    out.resize(base + (length / 2 + 1) * 3 + 8);
+    char* p = out.data() + base;
+    if (m_haveOddByte && s < end) {
+        m_haveOddByte = false;
+        p = putUnit(char16_t(m_oddByte | (*s++ << 8)), p);
+    }
+    while (end - s >= 2) {
+        const char16_t unit = char16_t(s[0] | (s[1] << 8));
+        s += 2;
+        if (unit < 0x80 && !m_highSurrogate)
+            *p++ = char(unit);
+        else
+            p = putUnit(unit, p);
+    }
+    if (s < end) {
+        m_haveOddByte = true;
+        m_oddByte = *s;
+    }
+    out.truncate(p - out.constData());
+}
+
+void Utf16LeDecoder::finish(QByteArray& out) {
+    char buffer[8];
+    char* p = buffer;
+    if (m_highSurrogate)
+        p = putUtf8(m_highSurrogate, p);
+    m_highSurrogate = 0;
+    if (m_haveOddByte)
+        p = putUtf8(kReplacement, p); // half a character cannot be kept
+    m_haveOddByte = false;
+    out.append(buffer, p - buffer);
+}
+
+// Encodes the sequence at s; returns the bytes used, or 0 when it is cut off and more may follow.
+qsizetype Utf16LeEncoder::encodeOne(const unsigned char* s, qsizetype available, bool last, char*& p) {
+    int length = 0;
+    char32_t cp = 0;
+    switch (readSequence(s, available, &length, &cp)) {
+    case Shape::Incomplete:
+        if (!last)
+            return 0;
+        [[fallthrough]];
+    case Shape::Invalid:
+        p = putUtf16Le(kReplacement, p);
+        return 1;
+    case Shape::Surrogate:
+        p = putUtf16Le(char16_t(cp), p);
+        return length;
+    case Shape::Scalar:
+        break;
+    }
+    if (cp >= 0x10000) {
+        p = putUtf16Le(char16_t(0xD800 + ((cp - 0x10000) >> 10)), p);
+        p = putUtf16Le(char16_t(0xDC00 + ((cp - 0x10000) & 0x3FF)), p);
+    } else {
+        p = putUtf16Le(char16_t(cp), p);
+    }
+    return length;
+}
+
+void Utf16LeEncoder::append(const char* data, qsizetype length, QByteArray& out) {
+    encode(reinterpret_cast<const unsigned char*>(data), length, false, out);
+}
+
+void Utf16LeEncoder::finish(QByteArray& out) { encode(nullptr, 0, true, out); }
+
+void Utf16LeEncoder::encode(const unsigned char* s, qsizetype length, bool last, QByteArray& out) {
+    // Two output bytes per input byte at most (a four-byte sequence gives four).
+    const qsizetype base = out.size();
+    out.resize(base + (length + m_carry.size()) * 2 + 8);
+    char* p = out.data() + base;
+    qsizetype i = 0;
+    if (!m_carry.isEmpty()) {
+        // Finish the sequences cut off at the end of the previous piece, with up to three bytes of
+        // this one: from any carried byte at least four bytes are then in view unless this piece is
+        // shorter, and then it is all there is for now.
+        const qsizetype borrowed = qMin<qsizetype>(length, 3);
+        const QByteArray joined = m_carry + QByteArray(reinterpret_cast<const char*>(s), borrowed);
+        const qsizetype carried = m_carry.size();
+        m_carry.clear();
+        const auto* j = reinterpret_cast<const unsigned char*>(joined.constData());
+        qsizetype pos = 0;
+        while (pos < carried) {
+            const qsizetype used = encodeOne(j + pos, joined.size() - pos, last && borrowed == length, p);
+            if (used == 0) {
+                m_carry = joined.mid(pos);
+                out.truncate(p - out.constData());
+                return;
+            }
+            pos += used;
+        }
+        i = pos - carried;
+    }
+    while (i < length) {
+        if (s[i] < 0x80) {
+            p = putUtf16Le(s[i++], p);
+            continue;
+        }
+        const qsizetype used = encodeOne(s + i, length - i, last, p);
+        if (used == 0) {
+            m_carry = QByteArray(reinterpret_cast<const char*>(s + i), length - i);
+            break;
+        }
+        i += used;
+    }
+    out.truncate(p - out.constData());
+}
+
+} // namespace lumarest::textcodec

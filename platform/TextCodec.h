@@ -1,0 +1,66 @@
+#pragma once
+#include <QByteArray>
+#include <QString>
+
+// Streaming conversions between the editor's buffer (UTF-8 bytes, LF line breaks) and the document file
+// formats. Each converter takes its input in pieces of any size, so a large file is converted piece by
+// piece and never held twice.
+//
+// The buffer may hold bytes that are not valid UTF-8 (a plain file is taken byte for byte). The rules
+// for such bytes follow the editing surface: every byte that does not start a valid sequence is one
+// character of its own, shown in QString views as U+FFFD.
+namespace lumarest::textcodec {
+
+// The length of the UTF-8 sequence at s (1 to 4 bytes) when the editing surface counts it as one
+// character, else 0 (an invalid byte). A sequence cut off by the end of the data counts as invalid.
+int validSequenceLength(const unsigned char* s, qsizetype available);
+
+// Buffer bytes to a QString, one U+FFFD per invalid byte.
+QString toQString(const char* bytes, qsizetype length);
+inline QString toQString(const QByteArray& bytes) { return toQString(bytes.constData(), bytes.size()); }
+
+// Text to buffer bytes: CR LF and lone CR become LF; a lone surrogate becomes U+FFFD.
+QByteArray fromQString(const QString& text);
+
+// CR LF and lone CR to LF, carrying a CR at the end of one piece over to the next.
+class LineEndNormalizer {
+public:
+    void append(const char* data, qsizetype length, QByteArray& out);
+    void finish(QByteArray& out);
+
+private:
+    bool m_pendingCr = false;
+};
+
+// LF to CR LF.
+void appendWithCrLf(const char* data, qsizetype length, QByteArray& out);
+
+// UTF-16LE (no byte-order mark) to buffer bytes. A surrogate without its partner is kept as its
+// three-byte generalised UTF-8 form, so that saving in the same format writes it back unchanged; an
+// odd byte at the very end becomes U+FFFD.
+class Utf16LeDecoder {
+public:
+    void append(const char* data, qsizetype length, QByteArray& out);
+    void finish(QByteArray& out);
+
+private:
+    char* putUnit(char16_t unit, char* p);
+    bool m_haveOddByte = false;
+    unsigned char m_oddByte = 0;
+    char16_t m_highSurrogate = 0;
+};
+
+// Buffer bytes to UTF-16LE. The three-byte form of a lone surrogate (see above) is written back as that
+// surrogate; any other invalid byte becomes U+FFFD. Sequences may be split between pieces.
+class Utf16LeEncoder {
+public:
+    void append(const char* data, qsizetype length, QByteArray& out);
+    void finish(QByteArray& out);
+
+private:
+    void encode(const unsigned char* s, qsizetype length, bool last, QByteArray& out);
+    qsizetype encodeOne(const unsigned char* s, qsizetype available, bool last, char*& p);
+    QByteArray m_carry;
+};
+
+} // namespace lumarest::textcodec
