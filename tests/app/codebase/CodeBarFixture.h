@@ -50,11 +50,13 @@ protected:
     static void clickEntry(int row) {
         QTest::mouseClick(codeBar()->viewport(), Qt::LeftButton, {}, entryCentre(row));
     }
-    // A double-click as the mouse makes it: the first click selects the entry.
+    // A double-click as the mouse makes it: press and release, then the double-click and its
+    // release. The first click selects the entry.
     static void doubleClickEntry(int row) {
         ASSERT_LT(row, codeBar()->count());
         clickEntry(row);
         QTest::mouseDClick(codeBar()->viewport(), Qt::LeftButton, {}, entryCentre(row));
+        QTest::mouseRelease(codeBar()->viewport(), Qt::LeftButton, {}, entryCentre(row));
     }
     static int rowOf(const QString& caption) {
         const auto found = codeBar()->findItems(caption, Qt::MatchExactly);

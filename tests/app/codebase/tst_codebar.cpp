@@ -236,6 +236,7 @@ TEST_F(CodeBarTest, DoubleClickWithNoEntrySelectedDoesNothing) {
     const QPoint belowEntries(20, codeBar()->visualItemRect(codeBar()->item(0)).bottom() + 30);
     ASSERT_LT(belowEntries.y(), codeBar()->viewport()->height());
     QTest::mouseDClick(codeBar()->viewport(), Qt::LeftButton, {}, belowEntries);
+    QTest::mouseRelease(codeBar()->viewport(), Qt::LeftButton, {}, belowEntries);
     EXPECT_EQ(editor()->text(), "hello");
     EXPECT_TRUE(MainForm->FileSaved);
 }
