@@ -303,7 +303,7 @@ TEST_F(CodeBarTest, DISABLED_Screenshot) {
     WriteIntSetting("Font Size", 10);
     openWindow();
     MainForm->resize(640, 460);
-    setDocument("<html>\n<body>\nSome text\n</body>\n</html>\n", 21, 4);
+    setDocument("<html>\n<body>\nSome text\n</body>\n</html>\n", 19, 4);
     doubleClickEntry(rowOf(htmlCaptionFor(1003)));
     QTest::qWait(300);
     ASSERT_GT(codeBar()->count(), 0);
