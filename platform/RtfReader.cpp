@@ -4,6 +4,7 @@
 
 #include <QHash>
 #include <QStringDecoder>
+#include <cctype>
 #include <map>
 
 namespace lumarest {
@@ -117,6 +118,7 @@ private:
     void addText(const QString& text);
     void flushBytes();
     void flushText();
+    void flushFontBytes();
     void finishFontEntry();
     bool consumeFallback();
     void formatChanged() { m_formatValid = false; }
@@ -138,7 +140,8 @@ private:
     std::vector<QColor> m_colors;
     int m_red = -1, m_green = -1, m_blue = -1;
     int m_tableFont = -1;
-    QByteArray m_fontNameBytes;
+    QByteArray m_fontNameBytes; // the name's bytes not yet decoded
+    QString m_fontName;
 
     RtfCharFormat m_format; // the current group's format, with the font name looked up
     bool m_formatValid = false;
@@ -251,19 +254,18 @@ bool Reader::consumeFallback() {
 void Reader::controlSymbol(char symbol) {
     const Destination destination = m_stack.empty() ? Destination::Skip : group().destination;
     if (symbol == '\'') {
-        int value = -1;
-        if (m_pos + 1 < m_data.size()) {
-            bool ok = false;
-            value = m_data.mid(m_pos, 2).toInt(&ok, 16);
-            if (ok)
-                m_pos += 2;
-            else
-                value = -1;
+        // Two hex digits; a cut-off or broken escape is dropped with what it has.
+        int value = 0;
+        int digits = 0;
+        while (digits < 2 && m_pos < m_data.size() && isxdigit(static_cast<unsigned char>(m_data[m_pos]))) {
+            value = value * 16 + QByteArray(1, m_data[m_pos]).toInt(nullptr, 16);
+            ++m_pos;
+            ++digits;
         }
-        if (value < 0 || destination == Destination::Skip || destination == Destination::ColorTable)
+        if (digits < 2 || destination == Destination::Skip || destination == Destination::ColorTable)
             return;
         if (destination == Destination::FontTable) {
-            if (m_fontNameBytes.size() < kMaxFontNameBytes)
+            if (!consumeFallback() && m_fontNameBytes.size() < kMaxFontNameBytes)
                 m_fontNameBytes.append(char(value));
             return;
         }
@@ -321,7 +323,13 @@ void Reader::controlWord(const QByteArray& word, bool hasParam, int param) {
         return;
     }
     if (g.destination == Destination::FontTable) {
-        if (word == "f") {
+        if (word == "u") {
+            flushFontBytes();
+            const int unit = param < 0 ? param + 65536 : param;
+            if (unit > 0 && unit <= 0xFFFF && m_fontName.size() < kMaxFontNameBytes)
+                m_fontName += QChar(char16_t(unit));
+            m_skipFallback = g.unicodeSkip;
+        } else if (word == "f") {
             finishFontEntry();
             m_tableFont = param;
         } else if (word == "fcharset" && m_tableFont >= 0 && m_fontCodePages.size() < kMaxTableEntries) {
@@ -402,6 +410,8 @@ void Reader::textByte(unsigned char byte) {
     switch (group().destination) {
     case Destination::Skip: return;
     case Destination::FontTable:
+        if (consumeFallback())
+            return;
         if (byte == ';')
             finishFontEntry();
         else if (m_fontNameBytes.size() < kMaxFontNameBytes)
@@ -430,13 +440,20 @@ void Reader::textByte(unsigned char byte) {
     m_pendingBytes.append(char(byte));
 }
 
-void Reader::finishFontEntry() {
-    if (m_tableFont >= 0 && m_fonts.size() < kMaxTableEntries && !m_fonts.contains(m_tableFont)) {
-        const int codePage = m_fontCodePages.value(m_tableFont, 0);
-        m_fonts.insert(m_tableFont, decode(m_fontNameBytes, codePage ? codePage : m_ansiCodePage).trimmed());
-    }
-    m_tableFont = -1;
+void Reader::flushFontBytes() {
+    if (m_fontNameBytes.isEmpty())
+        return;
+    const int codePage = m_fontCodePages.value(m_tableFont, 0);
+    m_fontName += decode(m_fontNameBytes, codePage ? codePage : m_ansiCodePage);
     m_fontNameBytes.clear();
+}
+
+void Reader::finishFontEntry() {
+    flushFontBytes();
+    if (m_tableFont >= 0 && m_fonts.size() < kMaxTableEntries && !m_fonts.contains(m_tableFont))
+        m_fonts.insert(m_tableFont, m_fontName.trimmed().left(kMaxFontNameBytes));
+    m_tableFont = -1;
+    m_fontName.clear();
 }
 
 const RtfCharFormat& Reader::currentFormat() {

@@ -1,0 +1,379 @@
+// The editor control as the program's commands and the user drive it: positions in characters, the
+// selection, undo with its limit, the word at the caret, detected web addresses, find, the selection bar,
+// printing with a title, and the change and selection signals.
+#include "RichEditTestSupport.h"
+
+#include <QPrinter>
+#include <QSignalSpy>
+#include <QTest>
+
+using lumarest::FindOption;
+using lumarest::FindOptions;
+using lumarest::RichEdit;
+using lumarest::StreamFormat;
+using namespace richedit_test;
+
+namespace {
+
+// A shown editor, as the user meets it, with focus for typing.
+class RichEditEditing : public FileTest {
+protected:
+    void SetUp() override {
+        editor.resize(600, 300);
+        editor.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&editor));
+        editor.setFocus();
+    }
+
+    // The widget point of a character position (inside the character's cell).
+    QPoint pointOf(int position) {
+        editor.setSelStart(position);
+        const long byte = editor.SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS);
+        const int x = int(editor.SendScintilla(QsciScintillaBase::SCI_POINTXFROMPOSITION, 0ul, byte));
+        const int y = int(editor.SendScintilla(QsciScintillaBase::SCI_POINTYFROMPOSITION, 0ul, byte));
+        return QPoint(x + 2, y + 4);
+    }
+
+    RichEdit editor;
+};
+
+// Positions count UTF-16 units, a line break is one character, and characters outside the basic
+// plane count two: selection, selected text and lengths agree with QString.
+TEST_F(RichEditEditing, PositionsCountCharactersAsQStringDoes) {
+    const QString text = QString::fromUtf8("a\xc3\xa9\xf0\x9f\x98\x80" "b\r\nc\xe2\x82\xac\r\nlast");
+    editor.setText(text);
+    const QString shown = QString(text).replace("\r\n", "\n");
+    ASSERT_EQ(editor.text(), shown);
+    EXPECT_EQ(editor.textLength(), shown.size());
+    for (int start = 0; start <= shown.size(); ++start) {
+        if (start > 0 && shown[start - 1].isHighSurrogate())
+            continue; // the middle of a pair is no position
+        editor.setSelStart(start);
+        EXPECT_EQ(editor.selStart(), start);
+        editor.setSelLength(2);
+        const QString expected = shown.mid(start, 2);
+        if (!expected.endsWith(QChar(0xD83D)))
+            EXPECT_EQ(editor.selText(), expected) << start;
+    }
+    editor.setSelStart(shown.indexOf("last") + 2);
+    EXPECT_EQ(editor.caretLine(), 2);
+    EXPECT_EQ(editor.caretColumn(), 2);
+    EXPECT_EQ(editor.lineCount(), 3);
+    EXPECT_EQ(editor.positionFromLine(1), shown.indexOf('c'));
+    EXPECT_EQ(editor.lineFromPosition(shown.indexOf('c')), 1);
+    EXPECT_EQ(editor.textRange(1, 4), shown.mid(1, 3));
+    // Beyond the text: clamped to its end.
+    editor.setSelStart(10000);
+    EXPECT_EQ(editor.selStart(), shown.size());
+    editor.setSelStart(2);
+    editor.setSelLength(10000);
+    EXPECT_EQ(editor.selText(), shown.mid(2));
+}
+
+// Bytes that are not valid UTF-8 (from a plain file) count one character each, everywhere.
+TEST_F(RichEditEditing, InvalidBytesCountOneCharacterEach) {
+    const QByteArray bytes("a\xff" "b\xc3(\xe2\x82\xed\xa0\x80\xef\xbf\xbe\xf4\x90\x80\x80\xc0\x80z", 20);
+    ASSERT_TRUE(editor.loadFromFile(write("odd.txt", bytes)));
+    const QString shown = editor.text();
+    EXPECT_EQ(editor.textLength(), shown.size());
+    EXPECT_EQ(shown.size(), 20); // each of the 20 bytes is one character
+    const int z = shown.indexOf('z');
+    editor.setSelStart(z);
+    editor.setSelLength(1);
+    EXPECT_EQ(editor.selText(), "z");
+    EXPECT_EQ(editor.selStart(), z);
+}
+
+// The text replaces the selection as one step, line breaks inside become one character, and the caret
+// ends after it with nothing selected.
+TEST_F(RichEditEditing, ReplaceSelectionPutsCaretAfterTheText) {
+    editor.setText("one two three");
+    editor.setSelStart(4);
+    editor.setSelLength(3);
+    EXPECT_EQ(editor.selText(), "two");
+    editor.replaceSelection("<b>\r\n</b>");
+    EXPECT_EQ(editor.text(), "one <b>\n</b> three");
+    EXPECT_EQ(editor.selStart(), 12);
+    EXPECT_EQ(editor.selLength(), 0);
+    editor.undo();
+    EXPECT_EQ(editor.text(), "one two three");
+}
+
+// Each typed run is one undo step; the limit keeps only the newest steps; 0 turns undo off.
+TEST_F(RichEditEditing, UndoKeepsAtMostTheLimitOfSteps) {
+    editor.setUndoLimit(2);
+    editor.setText("");
+    QTest::keyClicks(&editor, "abc");
+    EXPECT_EQ(editor.text(), "abc");
+    editor.undo(); // the whole typed run
+    EXPECT_EQ(editor.text(), "");
+    editor.redo();
+    EXPECT_EQ(editor.text(), "abc");
+
+    for (const char* word : {" one", " two", " three"}) {
+        editor.setSelStart(editor.textLength());
+        editor.replaceSelection(word);
+    }
+    EXPECT_TRUE(editor.canUndo());
+    editor.undo();
+    editor.undo();
+    EXPECT_EQ(editor.text(), "abc one");
+    EXPECT_FALSE(editor.canUndo()); // the third step back is beyond the limit
+    EXPECT_TRUE(editor.canRedo());
+    editor.redo();
+    EXPECT_EQ(editor.text(), "abc one two");
+
+    editor.setUndoLimit(0);
+    EXPECT_FALSE(editor.canUndo());
+    QTest::keyClicks(&editor, "x");
+    EXPECT_FALSE(editor.canUndo());
+    QTest::keyClick(&editor, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_TRUE(editor.text().endsWith('x'));
+}
+
+// Backspace runs and typing after a selection are single steps too; Ctrl+Z and Ctrl+Y reach the
+// control's own history.
+TEST_F(RichEditEditing, KeyboardUndoAndDeletionRuns) {
+    editor.setText("hello world");
+    editor.setSelStart(11);
+    for (int i = 0; i < 5; ++i)
+        QTest::keyClick(&editor, Qt::Key_Backspace);
+    EXPECT_EQ(editor.text(), "hello ");
+    QTest::keyClick(&editor, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(editor.text(), "hello world");
+    QTest::keyClick(&editor, Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(editor.text(), "hello ");
+
+    editor.setText("abc def");
+    editor.setSelStart(0);
+    editor.setSelLength(3);
+    QTest::keyClicks(&editor, "xyz");
+    EXPECT_EQ(editor.text(), "xyz def");
+    editor.undo();
+    EXPECT_EQ(editor.text(), "abc def");
+    EXPECT_FALSE(editor.canUndo()); // setting the text is no undoable step
+}
+
+// Undo groups bracket several changes; emptying the history leaves nothing to undo.
+TEST_F(RichEditEditing, UndoGroupsAndEmptying) {
+    editor.setText("x");
+    editor.beginUndoAction();
+    editor.setSelStart(1);
+    editor.replaceSelection("1");
+    editor.setSelStart(0);
+    editor.replaceSelection("0");
+    editor.endUndoAction();
+    EXPECT_EQ(editor.text(), "0x1");
+    editor.undo();
+    EXPECT_EQ(editor.text(), "x");
+    editor.redo();
+    editor.emptyUndoBuffer();
+    EXPECT_FALSE(editor.canUndo());
+    EXPECT_FALSE(editor.canRedo());
+    editor.clear();
+    EXPECT_TRUE(editor.isEmpty());
+    editor.undo();
+    EXPECT_EQ(editor.text(), "0x1"); // clearing is an undoable step
+}
+
+struct WordCase {
+    const char* text;
+    int caret;
+    const char* word;
+};
+
+// The word at the caret: the word holding the caret (touching it on either side), else the nearest
+// word before it (delimiters skipped), else the first word after it.
+TEST_F(RichEditEditing, WordAtCaret) {
+    const WordCase cases[] = {
+        {"hello world", 0, "hello"},       // the start of the text: the first word
+        {"hello world", 2, "hello"},       // inside a word
+        {"hello world", 5, "hello"},       // just after a word
+        {"hello world", 6, "world"},       // just before a word
+        {"hello   world", 7, "hello"},     // among blanks: the word before
+        {"   first", 1, "first"},          // blanks at the start: the word after
+        {"one,two", 4, "two"},             // punctuation delimits
+        {"one.\n\nnext", 5, "one"},        // over line breaks
+        {"snake_case99 x", 3, "snake_case99"},
+        {"", 0, ""},
+        {"  ...  ", 3, ""},
+    };
+    for (const WordCase& c : cases) {
+        SCOPED_TRACE(c.text);
+        editor.setText(QString::fromUtf8(c.text));
+        editor.setSelStart(c.caret);
+        EXPECT_EQ(editor.wordAtCaret(), QString::fromUtf8(c.word));
+    }
+    editor.setText(QString::fromUtf8("gr\xc3\xbc\xc3\x9f \xf0\x9d\x90\x80\xce\xb1 end"));
+    editor.setSelStart(2);
+    EXPECT_EQ(editor.wordAtCaret(), QString::fromUtf8("gr\xc3\xbc\xc3\x9f"));
+    editor.setSelStart(5);
+    EXPECT_EQ(editor.wordAtCaret(), QString::fromUtf8("\xf0\x9d\x90\x80\xce\xb1")); // a letter outside the basic plane
+}
+
+// A click on a detected web address reports it, after the click; a click elsewhere or with detection
+// off reports nothing.
+TEST_F(RichEditEditing, ClickOnDetectedAddressIsReported) {
+    editor.setAutoUrlDetect(true);
+    editor.setText("see http://example.com/a?b=1&c=2, or www.example.org. and mail");
+    QSignalSpy clicked(&editor, &RichEdit::urlClicked);
+    const int at = editor.text().indexOf("example.com") + 2;
+    QTest::mouseClick(editor.viewport(), Qt::LeftButton, {}, pointOf(at));
+    EXPECT_TRUE(clicked.wait(2000));
+    ASSERT_EQ(clicked.count(), 1);
+    EXPECT_EQ(clicked[0][0].toString(), "http://example.com/a?b=1&c=2");
+    EXPECT_EQ(clicked[0][1].value<Qt::MouseButton>(), Qt::LeftButton);
+
+    QTest::mouseClick(editor.viewport(), Qt::LeftButton, {}, pointOf(editor.text().indexOf("www.") + 5));
+    EXPECT_TRUE(clicked.wait(2000));
+    EXPECT_EQ(clicked.last()[0].toString(), "www.example.org");
+
+    clicked.clear();
+    QTest::mouseClick(editor.viewport(), Qt::LeftButton, {}, pointOf(1));
+    QTest::mouseClick(editor.viewport(), Qt::LeftButton, {}, pointOf(editor.text().indexOf("mail") + 1));
+    editor.setAutoUrlDetect(false);
+    QTest::mouseClick(editor.viewport(), Qt::LeftButton, {}, pointOf(at));
+    QTest::qWait(100);
+    EXPECT_EQ(clicked.count(), 0);
+}
+
+// Addresses typed later are detected too.
+TEST_F(RichEditEditing, TypedAddressIsDetected) {
+    editor.setAutoUrlDetect(true);
+    editor.setText("x ");
+    editor.setSelStart(2);
+    QTest::keyClicks(&editor, "https://typed.example/ ok");
+    QSignalSpy clicked(&editor, &RichEdit::urlClicked);
+    QTest::mouseClick(editor.viewport(), Qt::LeftButton, {}, pointOf(6));
+    EXPECT_TRUE(clicked.wait(2000));
+    EXPECT_EQ(clicked.value(0).value(0).toString(), "https://typed.example/");
+}
+
+struct FindCase {
+    const char* what;
+    int from;
+    FindOptions options;
+    int expected;
+};
+
+TEST_F(RichEditEditing, FindHonoursDirectionCaseAndWholeWords) {
+    editor.setText(QString::fromUtf8("Cat cat concat CAT \xc3\xa9t\xc3\xa9 cat"));
+    const FindCase cases[] = {
+        {"cat", 0, FindOption::None, 0},
+        {"cat", 1, FindOption::None, 4},
+        {"cat", 1, FindOption::MatchCase, 4},
+        {"CAT", 0, FindOption::MatchCase, 15},
+        {"cat", 5, FindOption::WholeWord, 15},
+        {"cat", 5, FindOption::WholeWord | FindOption::MatchCase, 23},
+        {"cat", 14, FindOption::Backward, 11},
+        {"cat", 3, FindOption::Backward, 0},
+        {"\xc3\xa9t\xc3\xa9", 0, FindOption::None, 19},
+        {"dog", 0, FindOption::None, -1},
+        {"", 0, FindOption::None, -1},
+    };
+    for (const FindCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        int length = -1;
+        EXPECT_EQ(editor.find(QString::fromUtf8(c.what), c.from, c.options, &length), c.expected);
+        if (c.expected >= 0)
+            EXPECT_EQ(length, QString::fromUtf8(c.what).size());
+    }
+    editor.setSelStart(0);
+    ASSERT_TRUE(editor.findNext("cat", FindOption::MatchCase));
+    EXPECT_EQ(editor.selStart(), 4);
+    EXPECT_EQ(editor.selText(), "cat");
+    ASSERT_TRUE(editor.findNext("cat", FindOption::MatchCase));
+    EXPECT_EQ(editor.selStart(), 11);
+    ASSERT_TRUE(editor.findNext("cat", FindOption::MatchCase | FindOption::Backward));
+    EXPECT_EQ(editor.selStart(), 4);
+    EXPECT_FALSE(editor.findNext("dog", FindOption::None));
+    EXPECT_EQ(editor.selStart(), 4);
+
+    EXPECT_EQ(editor.replaceAll("cat", "dog", FindOption::WholeWord), 4);
+    EXPECT_EQ(editor.text(), QString::fromUtf8("dog dog concat dog \xc3\xa9t\xc3\xa9 dog"));
+    editor.undo();
+    EXPECT_EQ(editor.text(), QString::fromUtf8("Cat cat concat CAT \xc3\xa9t\xc3\xa9 cat"));
+}
+
+// changed() comes at once for typing, commands and loads; selectionChanged() for every caret move.
+TEST_F(RichEditEditing, SignalsComeAtOnce) {
+    editor.setText("abc");
+    QSignalSpy changed(&editor, &RichEdit::changed);
+    QSignalSpy moved(&editor, &QsciScintilla::selectionChanged);
+    QTest::keyClick(&editor, Qt::Key_X);
+    EXPECT_EQ(changed.count(), 1);
+    EXPECT_GE(moved.count(), 1);
+    editor.replaceSelection("y");
+    EXPECT_EQ(changed.count(), 2);
+    moved.clear();
+    editor.setSelStart(1);
+    EXPECT_GE(moved.count(), 1);
+    moved.clear();
+    QTest::keyClick(&editor, Qt::Key_Right);
+    EXPECT_GE(moved.count(), 1);
+    EXPECT_EQ(changed.count(), 2); // moving changes no text
+    editor.setText("new");
+    EXPECT_EQ(changed.count(), 3);
+    // A message sent straight to the surface is reported once control returns to the event loop.
+    editor.SendScintilla(QsciScintillaBase::SCI_APPENDTEXT, 1ul, "!");
+    EXPECT_TRUE(changed.wait(1000));
+    EXPECT_EQ(editor.text(), "new!");
+}
+
+// The Tab key types a tab, also over a selection of several lines; Ctrl+L, Ctrl+U and Ctrl+D do not
+// edit (they belong to the window's commands).
+TEST_F(RichEditEditing, KeysTypeAsInARichEditControl) {
+    editor.setText("one\ntwo");
+    editor.setSelStart(1);
+    editor.setSelLength(5);
+    QTest::keyClick(&editor, Qt::Key_Tab);
+    EXPECT_EQ(editor.text(), "o\to");
+    for (Qt::Key key : {Qt::Key_L, Qt::Key_U, Qt::Key_D, Qt::Key_T})
+        QTest::keyClick(&editor, key, Qt::ControlModifier);
+    EXPECT_EQ(editor.text(), "o\to");
+}
+
+// With the selection bar on, a click left of a line selects the whole line.
+TEST_F(RichEditEditing, SelectionBarSelectsTheLine) {
+    editor.setText("first line\nsecond line\nthird");
+    editor.setSelectionBar(true);
+    EXPECT_TRUE(editor.selectionBar());
+    const QPoint second = pointOf(editor.text().indexOf("second"));
+    QTest::mouseClick(editor.viewport(), Qt::LeftButton, {}, QPoint(3, second.y()));
+    EXPECT_EQ(editor.selText(), "second line\n");
+    editor.setSelectionBar(false);
+    EXPECT_EQ(editor.SendScintilla(QsciScintillaBase::SCI_GETMARGINWIDTHN, 1ul), 0);
+}
+
+// Tab stops follow the dialog units given; word wrap counts wrapped lines as displayed lines.
+TEST_F(RichEditEditing, TabStopsAndWordWrap) {
+    editor.setText("\tx");
+    editor.setTabStops(4);
+    const int narrow = pointOf(1).x();
+    editor.setTabStops(64);
+    const int wide = pointOf(1).x();
+    EXPECT_GT(wide, narrow);
+
+    editor.setText(QString("word ").repeated(400) + "\nshort");
+    EXPECT_EQ(editor.displayLineCount(), 2);
+    editor.setWordWrap(true);
+    EXPECT_TRUE(editor.wordWrap());
+    EXPECT_GT(editor.displayLineCount(), 3);
+    EXPECT_EQ(editor.lineCount(), 2);
+}
+
+// Printing lays the text out on the printer chosen and names the job with the title.
+TEST_F(RichEditEditing, PrintsWithTheTitle) {
+    editor.setText(QString("Printed line of text\n").repeated(200));
+    QPrinter* printer = editor.printer();
+    ASSERT_NE(printer, nullptr);
+    printer->setOutputFormat(QPrinter::PdfFormat);
+    printer->setOutputFileName(path("out.pdf"));
+    ASSERT_TRUE(editor.print("/home/user/My Document.txt"));
+    EXPECT_EQ(printer->docName(), "/home/user/My Document.txt");
+    const QByteArray pdf = read("out.pdf");
+    EXPECT_GT(pdf.size(), 1000);
+    EXPECT_GE(pdf.count("/Type /Page") - pdf.count("/Type /Pages"), 2) << "200 lines fill more than one page";
+}
+
+} // namespace
