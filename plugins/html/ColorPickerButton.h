@@ -1,0 +1,33 @@
+#pragma once
+#include <QToolButton>
+
+#include "Unit_tagtext.h"
+
+class QFrame;
+
+// A flat colour drop-down: the button shows the chosen colour; its popup offers "Default", a grid
+// of basic colours, the system colours (kept as system colours, resolved when used) and "More"
+// for any other colour.
+class TColorPickerButton : public QToolButton {
+    Q_OBJECT
+public:
+    explicit TColorPickerButton(QWidget* parent);
+
+    TColor SelectionColor() const { return m_selection; }
+    void SetSelectionColor(TColor colour);
+    // The colour "Default" chooses.
+    void SetDefaultColor(TColor colour) { m_default = colour; }
+
+signals:
+    void colorChanged(TColor colour);
+
+private:
+    void showPopup();
+    void choose(TColor colour);
+    void chooseMore();
+    QFrame* buildPopup();
+
+    TColor m_selection = 0;
+    TColor m_default = 0;
+    QFrame* m_popup = nullptr;
+};
