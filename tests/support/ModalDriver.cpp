@@ -9,6 +9,8 @@
 #include <QElapsedTimer>
 #include <QMessageBox>
 
+#include <utility>
+
 #include "platform/MessageBox.h"
 
 namespace testsupport {
@@ -16,6 +18,24 @@ namespace {
 qint64 nowMs() {
     return QDateTime::currentMSecsSinceEpoch();
 }
+
+// Runs a function once when the watched widget is hidden, then removes itself.
+class HideWatcher : public QObject {
+public:
+    HideWatcher(QObject* parent, std::function<void()> onHide)
+        : QObject(parent), m_onHide(std::move(onHide)) {}
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Hide && m_onHide) {
+            watched->removeEventFilter(this);
+            std::exchange(m_onHide, nullptr)();
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> m_onHide;
+};
 } // namespace
 
 ModalDriver::ModalDriver(int timeoutMs) : m_timeoutMs(timeoutMs) {
@@ -96,6 +116,11 @@ void ModalDriver::poll() {
     auto step = m_steps.front();
     m_steps.pop_front();
     m_lastHandled = modal;
+    // A dialog that is closed and shown again (the same object) is a new step, even when it
+    // reappears before the next poll.
+    modal->installEventFilter(new HideWatcher(&m_timer, [this, modal] {
+        if (m_lastHandled == modal) m_lastHandled = nullptr;
+    }));
     if (auto* box = qobject_cast<QMessageBox*>(modal)) m_boxTexts << box->text();
     // Run the step once the modal loop is fully up, outside this timer's own call.
     QTimer::singleShot(0, modal, [modal, step] { step.step(modal); });
