@@ -62,20 +62,39 @@ QIcon swatch(TColor colour, QSize size) {
     return QIcon(picture);
 }
 
+// The button's face: the chosen colour and a small arrow that marks it as a drop-down.
+QIcon buttonFace(TColor colour, QSize size) {
+    constexpr int arrowWidth = 12;
+    QPixmap picture(size);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    const QRect sample(0, 0, size.width() - arrowWidth - 1, size.height() - 1);
+    painter.fillRect(sample, displayColour(colour));
+    painter.setPen(Qt::darkGray);
+    painter.drawRect(sample);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(Qt::black);
+    const qreal left = size.width() - arrowWidth + 3, middle = size.height() / 2.0;
+    painter.drawPolygon(QPolygonF(
+        {QPointF(left, middle - 2), QPointF(left + 7, middle - 2), QPointF(left + 3.5, middle + 2)}));
+    return QIcon(picture);
+}
+
 } // namespace
 
 TColorPickerButton::TColorPickerButton(QWidget* parent) : QToolButton(parent) {
     setAutoRaise(true);
     setArrowType(Qt::NoArrow);
-    setIconSize(QSize(40, 14));
-    resize(64, 24);
+    setIconSize(QSize(52, 14));
+    resize(72, 24);
     SetSelectionColor(0);
     connect(this, &QToolButton::clicked, this, &TColorPickerButton::showPopup);
 }
 
 void TColorPickerButton::SetSelectionColor(TColor colour) {
     m_selection = colour;
-    setIcon(swatch(colour, iconSize()));
+    setIcon(buttonFace(colour, iconSize()));
     setToolTip(ColorToHtml(colour));
 }
 
