@@ -8,7 +8,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <cstring>
 
 namespace lumarest {
 
@@ -17,7 +16,7 @@ namespace {
 // Pieces of about 16 MB: appending to the surface in much smaller pieces was measured to be slower,
 // and larger ones only raise the peak memory.
 constexpr qint64 kLoadPiece = 16 * 1024 * 1024;
-constexpr long kSavePiece = 8 * 1024 * 1024;
+constexpr long kSavePiece = 1024 * 1024; // small enough to stay in the processor's cache
 constexpr long kRichSavePiece = 1024 * 1024;
 
 void setError(QString* error, const QString& text) {
@@ -139,25 +138,15 @@ bool RichEdit::loadPlain(QIODevice& device, bool unicode, QString* error) {
     const long sizeHint = long(unicode ? available / 2 * 3 : available) + 1;
     BufferSwap swap(this, d.get(), sizeHint, false);
     configureDocument();
-    QByteArray piece(kLoadPiece, Qt::Uninitialized);
+    // UTF-16 is read in smaller pieces: each one grows by up to half when decoded.
+    const qint64 pieceSize = unicode ? kLoadPiece / 2 : kLoadPiece;
+    QByteArray piece(pieceSize, Qt::Uninitialized);
     QByteArray decoded;
-    QByteArray normalized;
     textcodec::Utf16LeDecoder utf16;
     textcodec::LineEndNormalizer lineEnds;
-    bool pendingCr = false;
-    auto take = [&](const char* data, qsizetype length) {
-        // Pieces without a CR (files with LF line ends) go in as they are.
-        if (!pendingCr && !std::memchr(data, '\r', size_t(length))) {
-            appendBytes(data, length);
-            return;
-        }
-        normalized.resize(0);
-        lineEnds.append(data, length, normalized);
-        pendingCr = length > 0 && data[length - 1] == '\r';
-        appendBytes(normalized.constData(), normalized.size());
-    };
+    auto take = [&](char* data, qsizetype length) { appendBytes(data, lineEnds.normalize(data, length)); };
     for (;;) {
-        const qint64 count = device.read(piece.data(), kLoadPiece);
+        const qint64 count = device.read(piece.data(), pieceSize);
         if (count < 0 || deviceFailed(device)) {
             setError(error, device.errorString());
             return false;
@@ -167,19 +156,16 @@ bool RichEdit::loadPlain(QIODevice& device, bool unicode, QString* error) {
         if (unicode) {
             decoded.resize(0);
             utf16.append(piece.constData(), count, decoded);
-            take(decoded.constData(), decoded.size());
+            take(decoded.data(), decoded.size());
         } else {
-            take(piece.constData(), count);
+            take(piece.data(), count);
         }
     }
     if (unicode) {
         decoded.resize(0);
         utf16.finish(decoded);
-        take(decoded.constData(), decoded.size());
+        take(decoded.data(), decoded.size());
     }
-    normalized.resize(0);
-    lineEnds.finish(normalized);
-    appendBytes(normalized.constData(), normalized.size());
     d->styles.clear();
     swap.commit();
     return true;
@@ -274,31 +260,25 @@ bool RichEdit::saveToDevice(QIODevice& device, StreamFormat format, QString* err
 
 bool RichEdit::savePlain(QIODevice& device, bool unicode, QString* error) const {
     const long length = sendMessage(this, SCI_GETLENGTH);
-    QByteArray withCrLf;
-    QByteArray encoded;
-    textcodec::Utf16LeEncoder utf16;
-    withCrLf.reserve(kSavePiece + kSavePiece / 4);
+    QByteArray out;
+    textcodec::Utf16LeEncoder utf16(true);
     for (long position = 0; position < length;) {
         const long count = qMin(kSavePiece, length - position);
         const char* bytes = reinterpret_cast<const char*>(sendMessage(this, SCI_GETRANGEPOINTER, position, count));
-        withCrLf.resize(0);
-        textcodec::appendWithCrLf(bytes, count, withCrLf);
-        if (unicode) {
-            encoded.resize(0);
-            utf16.append(withCrLf.constData(), withCrLf.size(), encoded);
-            if (!writeAll(device, encoded, error))
-                return false;
-        } else if (!writeAll(device, withCrLf, error)) {
+        out.resize(0);
+        if (unicode)
+            utf16.append(bytes, count, out);
+        else
+            textcodec::appendWithCrLf(bytes, count, out);
+        if (!writeAll(device, out, error))
             return false;
-        }
         position += count;
     }
-    if (unicode) {
-        encoded.resize(0);
-        utf16.finish(encoded);
-        return writeAll(device, encoded, error);
-    }
-    return true;
+    if (!unicode)
+        return true;
+    out.resize(0);
+    utf16.finish(out);
+    return writeAll(device, out, error);
 }
 
 bool RichEdit::saveRich(QIODevice& device, QString* error) const {

@@ -1,6 +1,9 @@
 #include "platform/TextCodec.h"
 
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace lumarest::textcodec {
 
@@ -168,51 +171,92 @@ QByteArray fromQString(const QString& text) {
     return result;
 }
 
-void LineEndNormalizer::append(const char* data, qsizetype length, QByteArray& out) {
-    const qsizetype base = out.size();
-    out.resize(base + length + 1);
-    char* p = out.data() + base;
-    const char* end = data + length;
-    if (m_pendingCr && data < end) {
-        *p++ = '\n';
-        if (*data == '\n')
-            ++data;
-        m_pendingCr = false;
+qsizetype LineEndNormalizer::normalize(char* data, qsizetype length) {
+    if (length == 0)
+        return 0;
+    qsizetype read = 0;
+    if (m_dropLeadingLf) {
+        m_dropLeadingLf = false;
+        if (data[0] == '\n')
+            read = 1;
     }
-    while (data < end) {
-        const char* cr = static_cast<const char*>(std::memchr(data, '\r', size_t(end - data)));
+    char* out = data;
+    const char* end = data + length;
+    while (read < length) {
+        const char* from = data + read;
+        const char* cr = static_cast<const char*>(std::memchr(from, '\r', size_t(end - from)));
         const char* stop = cr ? cr : end;
-        std::memcpy(p, data, size_t(stop - data));
-        p += stop - data;
+        if (out != from)
+            std::memmove(out, from, size_t(stop - from));
+        out += stop - from;
         if (!cr)
             break;
+        *out++ = '\n';
         if (cr + 1 == end) {
-            m_pendingCr = true; // the LF that may follow comes with the next piece
+            m_dropLeadingLf = true; // the next piece may start with this CR's LF
             break;
         }
-        *p++ = '\n';
-        data = cr[1] == '\n' ? cr + 2 : cr + 1;
+        read = (cr + 1 - data) + (cr[1] == '\n' ? 1 : 0);
     }
-    out.truncate(p - out.constData());
+    return out - data;
 }
 
-void LineEndNormalizer::finish(QByteArray& out) {
-    if (m_pendingCr)
-        out.append('\n');
-    m_pendingCr = false;
+namespace {
+
+[[maybe_unused]] constexpr quint64 kOnes = 0x0101010101010101ULL;
+[[maybe_unused]] constexpr quint64 kHighBits = 0x8080808080808080ULL;
+
+// Whether any of the eight bytes of w equals b (the classic zero-byte test on w ^ b...b).
+[[maybe_unused]] bool hasByte(quint64 w, unsigned char b) {
+    const quint64 x = w ^ (kOnes * b);
+    return ((x - kOnes) & ~x & kHighBits) != 0;
 }
+
+} // namespace
 
 void appendWithCrLf(const char* data, qsizetype length, QByteArray& out) {
-    const char* end = data + length;
-    while (data < end) {
-        const char* lf = static_cast<const char*>(std::memchr(data, '\n', size_t(end - data)));
-        const char* stop = lf ? lf : end;
-        out.append(data, stop - data);
-        if (!lf)
-            break;
-        out.append("\r\n", 2);
-        data = lf + 1;
+    // Room for the worst case (all line feeds); cut to size at the end. Counting first would cost a
+    // pass of its own.
+    const qsizetype base = out.size();
+    out.resize(base + 2 * length);
+    char* p = out.data() + base;
+    qsizetype i = 0;
+    // Many bytes at a time up to the next line feed: with one line feed per line of text, a call per
+    // line (memchr, memcpy) costs more than the copying itself.
+#if defined(__SSE2__)
+    const __m128i lineFeed = _mm_set1_epi8('\n');
+    while (i + 16 <= length) {
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(p), block); // the buffer has room for it
+        const unsigned mask = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(block, lineFeed)));
+        if (mask == 0) {
+            p += 16;
+            i += 16;
+            continue;
+        }
+        const int k = __builtin_ctz(mask); // the first line feed; the bytes before it are in place
+        p[k] = '\r';
+        p[k + 1] = '\n';
+        p += k + 2;
+        i += k + 1;
     }
+#else
+    while (i + 8 <= length) {
+        quint64 word;
+        std::memcpy(&word, data + i, 8);
+        if (hasByte(word, '\n'))
+            break;
+        std::memcpy(p, &word, 8);
+        p += 8;
+        i += 8;
+    }
+#endif
+    for (; i < length; ++i) {
+        if (data[i] == '\n')
+            *p++ = '\r';
+        *p++ = data[i];
+    }
+    out.truncate(p - out.constData());
 }
 
 char* Utf16LeDecoder::putUnit(char16_t unit, char* p) {
@@ -304,9 +348,10 @@ void Utf16LeEncoder::append(const char* data, qsizetype length, QByteArray& out)
 void Utf16LeEncoder::finish(QByteArray& out) { encode(nullptr, 0, true, out); }
 
 void Utf16LeEncoder::encode(const unsigned char* s, qsizetype length, bool last, QByteArray& out) {
-    // Two output bytes per input byte at most (a four-byte sequence gives four).
+    // Two output bytes per input byte at most (a four-byte sequence gives four), four for a line feed
+    // written as CR LF; sixteen more for the block stores below.
     const qsizetype base = out.size();
-    out.resize(base + (length + m_carry.size()) * 2 + 8);
+    out.resize(base + (length + m_carry.size()) * (m_lineFeedsAsCrLf ? 4 : 2) + 40);
     char* p = out.data() + base;
     qsizetype i = 0;
     if (!m_carry.isEmpty()) {
@@ -330,9 +375,47 @@ void Utf16LeEncoder::encode(const unsigned char* s, qsizetype length, bool last,
         }
         i = pos - carried;
     }
+    const bool crlf = m_lineFeedsAsCrLf; // a local: stores through p could alias the member
+#if defined(__SSE2__)
+    const __m128i lineFeed = _mm_set1_epi8('\n');
+    const __m128i zero = _mm_setzero_si128();
+#endif
     while (i < length) {
-        if (s[i] < 0x80) {
-            p = putUtf16Le(s[i++], p);
+        const unsigned char c = s[i];
+        if (c < 0x80) {
+#if defined(__SSE2__)
+            // Sixteen bytes at a time: all of them when they are ASCII without a line feed, else the
+            // ASCII before the first byte that needs more care (the buffer has room for all sixteen).
+            if (i + 16 <= length) {
+                const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+                unsigned stop = unsigned(_mm_movemask_epi8(block));
+                if (crlf)
+                    stop |= unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(block, lineFeed)));
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(p), _mm_unpacklo_epi8(block, zero));
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(p + 16), _mm_unpackhi_epi8(block, zero));
+                const int ascii = stop ? __builtin_ctz(stop) : 16;
+                if (ascii > 0) {
+                    p += 2 * ascii;
+                    i += ascii;
+                    continue;
+                }
+            }
+#endif
+            if (c == '\n' && crlf)
+                p = putUtf16Le(u'\r', p);
+            p = putUtf16Le(c, p);
+            ++i;
+            continue;
+        }
+        // The common two- and three-byte forms directly; everything else through encodeOne.
+        if (c >= 0xC2 && c <= 0xDF && i + 1 < length && isTrail(s[i + 1])) {
+            p = putUtf16Le(char16_t(((c & 0x1F) << 6) | (s[i + 1] & 0x3F)), p);
+            i += 2;
+            continue;
+        }
+        if (c >= 0xE1 && c <= 0xEC && i + 2 < length && isTrail(s[i + 1]) && isTrail(s[i + 2])) {
+            p = putUtf16Le(char16_t(((c & 0x0F) << 12) | ((s[i + 1] & 0x3F) << 6) | (s[i + 2] & 0x3F)), p);
+            i += 3;
             continue;
         }
         const qsizetype used = encodeOne(s + i, length - i, last, p);

@@ -22,14 +22,15 @@ inline QString toQString(const QByteArray& bytes) { return toQString(bytes.const
 // Text to buffer bytes: CR LF and lone CR become LF; a lone surrogate becomes U+FFFD.
 QByteArray fromQString(const QString& text);
 
-// CR LF and lone CR to LF, carrying a CR at the end of one piece over to the next.
+// CR LF and lone CR to LF, in place (the text only gets shorter). A CR at the end of a piece is taken
+// as a line break at once; an LF that starts the next piece then belongs to it and is dropped.
 class LineEndNormalizer {
 public:
-    void append(const char* data, qsizetype length, QByteArray& out);
-    void finish(QByteArray& out);
+    // Returns the new length of the piece.
+    qsizetype normalize(char* data, qsizetype length);
 
 private:
-    bool m_pendingCr = false;
+    bool m_dropLeadingLf = false;
 };
 
 // LF to CR LF.
@@ -51,15 +52,18 @@ private:
 };
 
 // Buffer bytes to UTF-16LE. The three-byte form of a lone surrogate (see above) is written back as that
-// surrogate; any other invalid byte becomes U+FFFD. Sequences may be split between pieces.
+// surrogate; any other invalid byte becomes U+FFFD. Sequences may be split between pieces. Line feeds
+// can be written as CR LF on the way (one pass instead of two when saving).
 class Utf16LeEncoder {
 public:
+    explicit Utf16LeEncoder(bool lineFeedsAsCrLf = false) : m_lineFeedsAsCrLf(lineFeedsAsCrLf) {}
     void append(const char* data, qsizetype length, QByteArray& out);
     void finish(QByteArray& out);
 
 private:
     void encode(const unsigned char* s, qsizetype length, bool last, QByteArray& out);
     qsizetype encodeOne(const unsigned char* s, qsizetype available, bool last, char*& p);
+    bool m_lineFeedsAsCrLf;
     QByteArray m_carry;
 };
 

@@ -32,9 +32,29 @@ template <typename Converter> void expectPieceIndependent(const QByteArray& inpu
     EXPECT_EQ(convertByteByByte<Converter>(input), expected);
 }
 
+// Normalizes the pieces in place, as the load does.
+QByteArray normalizeInPieces(QByteArray input, const std::vector<qsizetype>& cuts) {
+    LineEndNormalizer normalizer;
+    QByteArray out;
+    qsizetype start = 0;
+    for (qsizetype cut : cuts) {
+        out.append(input.data() + start, normalizer.normalize(input.data() + start, cut - start));
+        start = cut;
+    }
+    out.append(input.data() + start, normalizer.normalize(input.data() + start, input.size() - start));
+    return out;
+}
+
 TEST(TextCodec, LineEndsConvertTheSameInAnyPieces) {
-    expectPieceIndependent<LineEndNormalizer>("a\r\r\nb\rc\n\r\n\r", "a\n\nb\nc\n\n\n");
-    expectPieceIndependent<LineEndNormalizer>("", "");
+    const QByteArray input("a\r\r\nb\rc\n\r\n\r");
+    const QByteArray expected("a\n\nb\nc\n\n\n");
+    for (qsizetype cut = 0; cut <= input.size(); ++cut)
+        EXPECT_EQ(normalizeInPieces(input, {cut}), expected) << "cut at " << cut;
+    std::vector<qsizetype> everyByte;
+    for (qsizetype i = 1; i < input.size(); ++i)
+        everyByte.push_back(i);
+    EXPECT_EQ(normalizeInPieces(input, everyByte), expected);
+    EXPECT_EQ(normalizeInPieces("\r", {1}), "\n");
     QByteArray withCrLf;
     appendWithCrLf("a\n\nb", 4, withCrLf);
     EXPECT_EQ(withCrLf, "a\r\n\r\nb");
@@ -52,6 +72,33 @@ TEST(TextCodec, Utf16EncodesTheSameInAnyPieces) {
     const QByteArray buffer("A\xc3\xa9\xe2\x82\xac\xf0\x9f\x98\x80\xed\xa0\x80\xff\xc3" "B\xe2\x82");
     const QByteArray expected("A\0\xe9\0\xac\x20\x3d\xd8\x00\xde\x00\xd8\xfd\xff\xfd\xff" "B\0\xfd\xff\xfd\xff", 22);
     expectPieceIndependent<Utf16LeEncoder>(buffer, expected);
+}
+
+// Long text goes through the block-at-a-time paths; the result must match a plain reference for every
+// kind of character at every offset and for any piece size.
+TEST(TextCodec, LongTextConvertsLikeTheReference) {
+    QString text;
+    const QString parts[] = {"plain ascii words ", "\n", QString::fromUtf8("caf\xc3\xa9 "), QString::fromUtf8("\xe2\x82\xac"),
+                             QString::fromUtf8("\xf0\x9f\x98\x80"), "0123456789abcdef", QString::fromUtf8("\xe4\xb8\xad\n")};
+    for (int i = 0; i < 400; ++i)
+        text += parts[(i * 5 + i / 7) % 7];
+    const QByteArray utf8 = text.toUtf8();
+    const QString withCrLf = QString(text).replace("\n", "\r\n");
+    const QByteArray expectedUtf16(reinterpret_cast<const char*>(withCrLf.utf16()), withCrLf.size() * 2);
+    const QByteArray expectedCrLf = withCrLf.toUtf8();
+    for (qsizetype piece : {1, 3, 15, 16, 17, 64, 1000, 100000}) {
+        SCOPED_TRACE(piece);
+        Utf16LeEncoder encoder(true);
+        QByteArray utf16, crlf;
+        for (qsizetype at = 0; at < utf8.size(); at += piece) {
+            const qsizetype n = qMin(piece, utf8.size() - at);
+            encoder.append(utf8.constData() + at, n, utf16);
+            appendWithCrLf(utf8.constData() + at, n, crlf);
+        }
+        encoder.finish(utf16);
+        EXPECT_EQ(utf16, expectedUtf16);
+        EXPECT_EQ(crlf, expectedCrLf);
+    }
 }
 
 TEST(TextCodec, QStringViewsCountAsTheEditingSurfaceDoes) {

@@ -1,0 +1,167 @@
+// Opening and saving 50 MB documents through the editor control, against a bare QScintilla load and one
+// buffered write of the same bytes measured in the same run. Goals: open within 1.2x the bare load
+// with peak memory growth under 2.5x the file size; save within 1.5x the single write; Unicode mode and
+// non-ASCII text within 2x the ASCII figures. Ratios are reported as counters.
+#include <benchmark/benchmark.h>
+
+#include "bench_support.h"
+#include "platform/RichEdit.h"
+
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <map>
+
+using benchsupport::Measure;
+using benchsupport::TextKind;
+
+namespace {
+
+constexpr qint64 kDocumentBytes = 50 * benchsupport::kMegabyte;
+
+const char* kindName(TextKind kind) {
+    switch (kind) {
+    case TextKind::Ascii: return "ascii";
+    case TextKind::NonAscii: return "nonascii";
+    case TextKind::Utf16Ascii: return "unicode-ascii";
+    case TextKind::Utf16NonAscii: return "unicode-nonascii";
+    }
+    return "";
+}
+
+// The generated documents, made once per run in a temporary folder.
+class Documents {
+public:
+    static Documents& instance() {
+        static Documents documents;
+        return documents;
+    }
+    QString path(TextKind kind) {
+        const QString file = m_dir.filePath(QString::fromLatin1(kindName(kind)) + ".txt");
+        if (!QFileInfo::exists(file))
+            benchsupport::writeDocument(file, kDocumentBytes, kind);
+        return file;
+    }
+    QString output(const char* name) const { return m_dir.filePath(QString::fromLatin1(name)); }
+
+private:
+    QTemporaryDir m_dir;
+};
+
+// The ASCII figures of this run, for the Unicode and non-ASCII ratios.
+std::map<std::string, double>& asciiSeconds() {
+    static std::map<std::string, double> seconds;
+    return seconds;
+}
+
+void setRatioVsAscii(benchmark::State& state, const char* what, TextKind kind, double seconds) {
+    if (kind == TextKind::Ascii)
+        asciiSeconds()[what] = seconds;
+    else if (asciiSeconds().count(what))
+        state.counters["ratio_vs_ascii"] = seconds / asciiSeconds()[what];
+}
+
+void BM_Open(benchmark::State& state) {
+    const auto kind = TextKind(state.range(0));
+    const QString file = Documents::instance().path(kind);
+    const double fileMb = QFileInfo(file).size() / double(benchsupport::kMegabyte);
+    Measure ours, bare;
+    for (auto _ : state) {
+        {
+            QsciScintilla editor;
+            const Measure m = benchsupport::measure(
+                [&] { benchsupport::loadWithBareQScintilla(editor, file, benchsupport::isUtf16(kind)); });
+            bare.seconds += m.seconds;
+            bare.peakGrowthMb = qMax(bare.peakGrowthMb, m.peakGrowthMb);
+        }
+        {
+            lumarest::RichEdit editor;
+            editor.setUnicodeMode(benchsupport::isUtf16(kind));
+            bool ok = false;
+            const Measure m = benchsupport::measure([&] { ok = editor.loadFromFile(file); });
+            if (!ok)
+                state.SkipWithError("the control did not load the document");
+            ours.seconds += m.seconds;
+            ours.peakGrowthMb = qMax(ours.peakGrowthMb, m.peakGrowthMb);
+            state.SetIterationTime(m.seconds);
+        }
+    }
+    const double n = double(state.iterations());
+    state.counters["file_MB"] = fileMb;
+    state.counters["ours_s"] = ours.seconds / n;
+    state.counters["bare_s"] = bare.seconds / n;
+    state.counters["ratio_vs_bare"] = ours.seconds / bare.seconds;
+    state.counters["peak_growth_MB"] = ours.peakGrowthMb;
+    state.counters["peak_growth_x_file"] = ours.peakGrowthMb / fileMb;
+    state.counters["bare_peak_growth_x_file"] = bare.peakGrowthMb / fileMb;
+    setRatioVsAscii(state, "open", kind, ours.seconds / n);
+}
+
+void BM_Save(benchmark::State& state) {
+    const auto kind = TextKind(state.range(0));
+    const QString file = Documents::instance().path(kind);
+    lumarest::RichEdit editor;
+    editor.setUnicodeMode(benchsupport::isUtf16(kind));
+    if (!editor.loadFromFile(file)) {
+        state.SkipWithError("the control did not load the document");
+        return;
+    }
+    QByteArray bytes;
+    {
+        QFile original(file);
+        original.open(QIODevice::ReadOnly);
+        bytes = original.readAll(); // what the save writes: the same bytes, CR LF line ends
+    }
+    const QString ourFile = Documents::instance().output("ours.out");
+    const QString bareFile = Documents::instance().output("bare.out");
+    double oursSeconds = 0, bareSeconds = 0;
+    bool oursFirst = false;
+    for (auto _ : state) {
+        // Alternate which goes first, so that neither always meets the page cache in the same state.
+        auto writeBaseline = [&] {
+            QFile::remove(bareFile);
+            bareSeconds += benchsupport::measure([&] { benchsupport::writeOnce(bareFile, bytes); }).seconds;
+        };
+        if (!oursFirst)
+            writeBaseline();
+        QFile::remove(ourFile);
+        bool ok = false;
+        const Measure m = benchsupport::measure([&] { ok = editor.saveToFile(ourFile); });
+        if (!ok)
+            state.SkipWithError("the control did not save the document");
+        oursSeconds += m.seconds;
+        state.SetIterationTime(m.seconds);
+        if (oursFirst)
+            writeBaseline();
+        oursFirst = !oursFirst;
+    }
+    QFile written(ourFile);
+    written.open(QIODevice::ReadOnly);
+    if (written.readAll() != bytes)
+        state.SkipWithError("the saved file differs from the original");
+    const double n = double(state.iterations());
+    state.counters["ours_s"] = oursSeconds / n;
+    state.counters["one_write_s"] = bareSeconds / n;
+    state.counters["ratio_vs_one_write"] = oursSeconds / bareSeconds;
+    setRatioVsAscii(state, "save", kind, oursSeconds / n);
+}
+
+void kinds(benchmark::internal::Benchmark* benchmark) {
+    // 0 ASCII, 1 non-ASCII (8-bit files), 2 and 3 the same texts in Unicode mode (UTF-16 files).
+    benchmark->ArgName("kind")->DenseRange(int(TextKind::Ascii), int(TextKind::Utf16NonAscii));
+    benchmark->Iterations(6)->UseManualTime()->Unit(benchmark::kMillisecond);
+}
+
+BENCHMARK(BM_Open)->Apply(kinds);
+BENCHMARK(BM_Save)->Apply(kinds);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
