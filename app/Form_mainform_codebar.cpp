@@ -28,7 +28,8 @@ public:
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
         return QSize(QStyledItemDelegate::sizeHint(option, index).width(), kCodeBarItemHeight);
     }
-    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
         painter->save();
         m_form->DrawCodeBarItems(m_form->CodeBar, index.row(), *painter, option.rect,
                                  option.state.testFlag(QStyle::State_Selected));
@@ -60,7 +61,8 @@ protected:
         case QEvent::KeyPress:
             if (watched == bar) m_form->CodeBarKeyDown(bar, static_cast<QKeyEvent*>(event)->key());
             break;
-        default: break;
+        default:
+            break;
         }
         return false;
     }
@@ -84,9 +86,10 @@ bool TMainForm::StartCodebaseEngine() {
     const bool started = LoadInstalledCodebases();
     if (!started)
         ShowOwnerlessMessageBox(
-            QStringLiteral("Lumarest Notepad was unable to start the Codebase engine because the installed "
-                           "Codebase data file could not be loaded.\n\nPlease make sure the Codebase engine is "
-                           "correctly installed/setup and try again!"),
+            QStringLiteral(
+                "Lumarest Notepad was unable to start the Codebase engine because the installed "
+                "Codebase data file could not be loaded.\n\nPlease make sure the Codebase engine is "
+                "correctly installed/setup and try again!"),
             QStringLiteral("Cannot start Codebase engine!"), MB_OK | MB_ICONERROR);
     CodebaseAvailable = started;
     // The engine's state holds for the whole run; the Bars menu applies the same rule as it opens.
@@ -113,21 +116,25 @@ void TMainForm::CodeBarDblClick(QObject* Sender) {
     const int code = CodebaseItemCode(selected.first()->text());
     if (code == 0) return;
     TCodebaseData data;
-    if (SendCodebaseMessage(static_cast<std::uint32_t>(code), data)) InsertTextAtCaret(data.Text, data.GoBack);
+    if (SendCodebaseMessage(static_cast<std::uint32_t>(code), data))
+        InsertTextAtCaret(data.Text, data.GoBack);
 }
 
 void TMainForm::DrawCodeBarItems(QObject* Sender, int Index, QPainter& Canvas, QRect Rect, bool Selected) {
     using lumarest::SystemColor;
-    const QColor fill = Selected ? QColor(0, 79, 157)
-                                 : lumarest::colorFromValue(lumarest::systemColorValue(SystemColor::ButtonFace));
-    const QColor text = Selected ? QColor(214, 235, 235)
-                                 : lumarest::colorFromValue(lumarest::systemColorValue(SystemColor::ButtonText));
+    const QColor fill = Selected
+                            ? QColor(0, 79, 157)
+                            : lumarest::colorFromValue(lumarest::systemColorValue(SystemColor::ButtonFace));
+    const QColor text = Selected
+                            ? QColor(214, 235, 235)
+                            : lumarest::colorFromValue(lumarest::systemColorValue(SystemColor::ButtonText));
     Canvas.fillRect(Rect, fill);
     Canvas.setPen(text);
     Canvas.setFont(CodeBar->font());
     const QListWidgetItem* item = CodeBar->item(Index);
     if (!item) return;
-    Canvas.drawText(Rect.adjusted(2, 2, 0, 0), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, item->text());
+    Canvas.drawText(Rect.adjusted(2, 2, 0, 0), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
+                    item->text());
 }
 
 void TMainForm::CodeBarMouseUp(QObject* Sender, Qt::MouseButton Button) {

@@ -50,7 +50,8 @@ TSelectCodebase::TSelectCodebase(QWidget* Owner)
     btnOK->setDefault(true);
     btnOK->setEnabled(false);
 
-    connect(InstalledItems, &QListWidget::itemSelectionChanged, this, [this] { InstalledItemsClick(InstalledItems); });
+    connect(InstalledItems, &QListWidget::itemSelectionChanged, this,
+            [this] { InstalledItemsClick(InstalledItems); });
     connect(btnOK, &QPushButton::clicked, this, [this] { btnOKClick(btnOK); });
 
     FormCreate(this);

@@ -48,7 +48,8 @@ void deletePluginWindows(const lumarest::DynamicLibrary& library) {
     QList<QPointer<QWidget>> leftOver;
     for (QWidget* window : QApplication::topLevelWidgets())
         if (library.containsAddress(window->metaObject())) leftOver.append(window);
-    for (const QPointer<QWidget>& window : leftOver) delete window.data();
+    for (const QPointer<QWidget>& window : leftOver)
+        delete window.data();
 }
 
 } // namespace
@@ -84,11 +85,13 @@ bool LoadCodebasePlugin(const QString& baseName) {
     const bool loaded = isPlainBaseName(baseName) && library->load(libraryPath);
     if (!loaded) {
         qWarning("Codebase plug-in %s not loaded: %s", qPrintable(libraryPath),
-                 isPlainBaseName(baseName) ? qPrintable(library->errorString()) : "not inside the CodeBase folder");
+                 isPlainBaseName(baseName) ? qPrintable(library->errorString())
+                                           : "not inside the CodeBase folder");
         delete library;
-        showEngineError(QStringLiteral("Lumarest Notepad was unable to load this plugin.  Make sure this plugin "
-                                       "can be acsessed and try again!"),
-                        kCannotLoadPluginCaption);
+        showEngineError(
+            QStringLiteral("Lumarest Notepad was unable to load this plugin.  Make sure this plugin "
+                           "can be acsessed and try again!"),
+            kCannotLoadPluginCaption);
         UnloadCodebasePlugin();
         return false;
     }
@@ -97,22 +100,25 @@ bool LoadCodebasePlugin(const QString& baseName) {
     // All three are looked up (and kept) before any is tested, as a plug-in is bound as a whole.
     SendMessageEntry = reinterpret_cast<TCodebaseSendMessage>(library->symbol(CodebaseSendMessageName));
     GetStringEntry = reinterpret_cast<TCodebaseGetString>(library->symbol(CodebaseGetStringName));
-    GetGoBackValueEntry = reinterpret_cast<TCodebaseGetGoBackValue>(library->symbol(CodebaseGetGoBackValueName));
+    GetGoBackValueEntry =
+        reinterpret_cast<TCodebaseGetGoBackValue>(library->symbol(CodebaseGetGoBackValueName));
     if (!SendMessageEntry || !GetStringEntry || !GetGoBackValueEntry) {
         showEngineError(
-            QStringLiteral("This is not a valid plugin as it does not contain the correct features.  If this is "
-                           "another sort of plugin install it to the correct location, otherwise uninstall the "
-                           "plugin or obtain a plugin compatable with this version of Lumarest Notepad!"),
+            QStringLiteral(
+                "This is not a valid plugin as it does not contain the correct features.  If this is "
+                "another sort of plugin install it to the correct location, otherwise uninstall the "
+                "plugin or obtain a plugin compatable with this version of Lumarest Notepad!"),
             QStringLiteral("Invalid Codebase Plguin Found!"));
         UnloadCodebasePlugin();
         return false;
     }
 
     if (!CodebaseLibrary->LoadFromFile(CodebasePluginPath + QStringLiteral("l"))) {
-        showEngineError(QStringLiteral("Lumarest Notepad cannot load the plugin because the Codebase Library "
-                                       "Definition file could not be loaded.  Make sure you are not out of "
-                                       "memory and try again!"),
-                        kCannotLoadPluginCaption);
+        showEngineError(
+            QStringLiteral("Lumarest Notepad cannot load the plugin because the Codebase Library "
+                           "Definition file could not be loaded.  Make sure you are not out of "
+                           "memory and try again!"),
+            kCannotLoadPluginCaption);
         UnloadCodebasePlugin();
         return false;
     }
@@ -131,7 +137,8 @@ bool SendCodebaseMessage(std::uint32_t code, TCodebaseData& data) {
 
 void FillCodeBarItems(QStringList& items) {
     items.clear();
-    for (const QString& line : *CodebaseLibrary->Items) items.append(TLumarestList::KeyOf(line));
+    for (const QString& line : *CodebaseLibrary->Items)
+        items.append(TLumarestList::KeyOf(line));
 }
 
 int CodebaseItemCode(const QString& caption) {
@@ -147,7 +154,8 @@ int CodebaseItemCode(const QString& caption) {
 
 void ListInstalledCodebases(QStringList& items) {
     items.clear();
-    for (const QString& line : *InstalledCodebases->Items) items.append(TLumarestList::KeyOf(line));
+    for (const QString& line : *InstalledCodebases->Items)
+        items.append(TLumarestList::KeyOf(line));
 }
 
 QString InstalledCodebaseFile(const QString& displayName) {

@@ -41,12 +41,11 @@ protected:
 
     static QStringList codeBarCaptions() {
         QStringList captions;
-        for (int row = 0; row < codeBar()->count(); ++row) captions << codeBar()->item(row)->text();
+        for (int row = 0; row < codeBar()->count(); ++row)
+            captions << codeBar()->item(row)->text();
         return captions;
     }
-    static QPoint entryCentre(int row) {
-        return codeBar()->visualItemRect(codeBar()->item(row)).center();
-    }
+    static QPoint entryCentre(int row) { return codeBar()->visualItemRect(codeBar()->item(row)).center(); }
     static void clickEntry(int row) {
         QTest::mouseClick(codeBar()->viewport(), Qt::LeftButton, {}, entryCentre(row));
     }

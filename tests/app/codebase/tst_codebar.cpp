@@ -20,19 +20,20 @@ namespace {
 
 const char* const kEngineMessage =
     "Lumarest Notepad was unable to start the Codebase engine because the installed Codebase data file "
-    "could not be loaded.\n\nPlease make sure the Codebase engine is correctly installed/setup and try again!";
+    "could not be loaded.\n\nPlease make sure the Codebase engine is correctly installed/setup and try "
+    "again!";
 
 // The fake codebase's entries and what the fake plug-in answers for their codes.
-const char* const kFakeDefinition = "Tag:1\r\n"          // "<b></b>", back 4
-                                    "Null text:2\r\n"    // true without a text, back 3
-                                    "Far back:3\r\n"     // "abc", back 1000
-                                    "Forward:4\r\n"      // "abc", back -1000
-                                    "Nothing:5\r\n"      // false
-                                    "Zero:0\r\n"         // never sent
-                                    "Same:100\r\n"       // "code:100"
-                                    "Same:200\r\n"       // "code:200", never reached by its caption
-                                    "Letters:abc\r\n"    // not a number
-                                    "Second:4242\r\n";   // "code:4242"
+const char* const kFakeDefinition = "Tag:1\r\n"        // "<b></b>", back 4
+                                    "Null text:2\r\n"  // true without a text, back 3
+                                    "Far back:3\r\n"   // "abc", back 1000
+                                    "Forward:4\r\n"    // "abc", back -1000
+                                    "Nothing:5\r\n"    // false
+                                    "Zero:0\r\n"       // never sent
+                                    "Same:100\r\n"     // "code:100"
+                                    "Same:200\r\n"     // "code:200", never reached by its caption
+                                    "Letters:abc\r\n"  // not a number
+                                    "Second:4242\r\n"; // "code:4242"
 
 // The caption the shipped html definition gives to a code.
 QString htmlCaptionFor(int code) {
@@ -102,7 +103,8 @@ TEST_F(CodeBarTest, FillsTheBarFromTheActiveCodebase) {
     TLumarestList definition;
     ASSERT_TRUE(definition.LoadFromFile(codebaseFile("html.cbl")));
     QStringList expected;
-    for (const QString& line : *definition.Items) expected << TLumarestList::KeyOf(line);
+    for (const QString& line : *definition.Items)
+        expected << TLumarestList::KeyOf(line);
     EXPECT_EQ(codeBarCaptions(), expected);
 }
 
@@ -216,8 +218,8 @@ TEST_F(CodeBarTest, CodeThatIsNotANumberGoesToTheExceptionBox) {
     openWindow();
     setDocument("hello", 5, 0);
     testsupport::ModalDriver driver;
-    driver.answerBox("'abc' is not a valid integer value", lumarest::applicationTitle(), MB_OK | MB_ICONERROR,
-                     IDOK);
+    driver.answerBox("'abc' is not a valid integer value", lumarest::applicationTitle(),
+                     MB_OK | MB_ICONERROR, IDOK);
     doubleClickEntry(rowOf("Letters"));
     ASSERT_TRUE(driver.waitDone());
     EXPECT_EQ(editor()->text(), "hello");

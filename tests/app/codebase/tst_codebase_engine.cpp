@@ -20,7 +20,8 @@ const char* const kUnableToLoad =
     "Lumarest Notepad was unable to load this plugin.  Make sure this plugin can be acsessed and try again!";
 const char* const kNotValid =
     "This is not a valid plugin as it does not contain the correct features.  If this is another sort of "
-    "plugin install it to the correct location, otherwise uninstall the plugin or obtain a plugin compatable "
+    "plugin install it to the correct location, otherwise uninstall the plugin or obtain a plugin "
+    "compatable "
     "with this version of Lumarest Notepad!";
 const char* const kNoDefinition =
     "Lumarest Notepad cannot load the plugin because the Codebase Library Definition file could not be "
@@ -172,11 +173,11 @@ TEST_F(CodebaseEngineTest, CopiesTheAnswerOfARequest) {
         int goBack;
     } const cases[] = {
         {1, true, "<b></b>", 4},
-        {2, true, "", 3},          // true with a null text
-        {5, false, "", 0},         // nothing produced
-        {6, true, "kept", 0},      // the plug-in spoils its text on its next call
+        {2, true, "", 3},     // true with a null text
+        {5, false, "", 0},    // nothing produced
+        {6, true, "kept", 0}, // the plug-in spoils its text on its next call
         {7, true, "gr\u00fc\u00df", 0},
-        {4, true, "abc", -1000},   // counts are passed on as they are
+        {4, true, "abc", -1000}, // counts are passed on as they are
         {123456, true, "code:123456", 0},
     };
     for (const auto& c : cases) {
