@@ -38,10 +38,9 @@ bool isPlainBaseName(const QString& baseName) {
     return !baseName.contains('/') && !baseName.contains('\\') && !baseName.contains(QStringLiteral(".."));
 }
 
-// Windows the plug-in made outlive nothing of it: an object whose class lives in the library would
-// run code that is no longer there the next time an event reaches it. Deletions the plug-in's
-// dialogs asked for are carried out now, and any window of a class of the library still open is
-// deleted.
+// No window of the plug-in may outlive its library: an object whose class lives in the library
+// would run code that is gone the next time an event reaches it. Deletions the plug-in's dialogs
+// asked for are carried out now, and any window of a class of the library still open is deleted.
 void deletePluginWindows(const lumarest::DynamicLibrary& library) {
     if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return;
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -82,11 +81,11 @@ bool LoadCodebasePlugin(const QString& baseName) {
 
     const QString libraryPath = CodebasePluginPath + QStringLiteral("p");
     auto* library = new lumarest::DynamicLibrary;
-    const bool loaded = isPlainBaseName(baseName) && library->load(libraryPath);
-    if (!loaded) {
-        qWarning("Codebase plug-in %s not loaded: %s", qPrintable(libraryPath),
-                 isPlainBaseName(baseName) ? qPrintable(library->errorString())
-                                           : "not inside the CodeBase folder");
+    const bool plainName = isPlainBaseName(baseName);
+    if (!plainName || !library->load(libraryPath)) {
+        const QString reason =
+            plainName ? library->errorString() : QStringLiteral("not inside the CodeBase folder");
+        qWarning("Codebase plug-in %s not loaded: %s", qPrintable(libraryPath), qPrintable(reason));
         delete library;
         showEngineError(
             QStringLiteral("Lumarest Notepad was unable to load this plugin.  Make sure this plugin "
