@@ -344,29 +344,33 @@ namespace {
 constexpr int kPlaceUrlRole = Qt::UserRole + 1;
 constexpr int kPlaceEnabledRole = Qt::UserRole + 2;
 
-struct Place {
-    QString caption;
-    QIcon icon;
-};
+// The places the program gives a dialog travel with the dialog, as its property "places": a list
+// of {url, caption, icon} maps, empty while the desktop's own places are shown.
+const char* const kPlacesProperty = "places";
 
 // Draws the sidebar with the program's own captions and icons for its places; the dialog's model
 // would otherwise show each folder's name and the theme's folder icon, and puts them back whenever
 // the folder changes on disk.
 class PlacesDelegate : public QStyledItemDelegate {
 public:
-    explicit PlacesDelegate(QObject* parent) : QStyledItemDelegate(parent) {}
-    QHash<QUrl, Place> places;
+    PlacesDelegate(QFileDialog* dialog, QObject* parent) : QStyledItemDelegate(parent), m_dialog(dialog) {}
 
 protected:
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
         QStyledItemDelegate::initStyleOption(option, index);
-        const auto place = places.constFind(index.data(kPlaceUrlRole).toUrl());
-        if (place != places.constEnd()) {
-            option->text = place->caption;
-            if (!place->icon.isNull()) option->icon = place->icon;
+        const QUrl url = index.data(kPlaceUrlRole).toUrl();
+        for (const QVariant& entry : m_dialog->property(kPlacesProperty).toList()) {
+            const QVariantMap place = entry.toMap();
+            if (place.value("url").toUrl() != url) continue;
+            option->text = place.value("caption").toString();
+            const QIcon icon = place.value("icon").value<QIcon>();
+            if (!icon.isNull()) option->icon = icon;
         }
         if (!index.data(kPlaceEnabledRole).toBool()) option->state &= ~QStyle::State_Enabled;
     }
+
+private:
+    QFileDialog* m_dialog;
 };
 
 // Icon n of the icon library "dialog.u" beside the program (an icon file holding one image per
@@ -414,39 +418,35 @@ QList<QUrl> desktopPlaces() {
 void SetFileDialogPlaces(QFileDialog* dialog, bool inheritFromOS, const QString& userAreaFolder) {
     Q_ASSERT(dialog);
     dialog->setOption(QFileDialog::DontUseNativeDialog);
+    QVariantList places;
+    QList<QUrl> urls;
+    if (inheritFromOS) {
+        urls = desktopPlaces();
+    } else {
+        QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        if (!QFileInfo(documents).isDir()) documents = QDir::homePath();
+        const auto addPlace = [&](const QUrl& url, const QString& caption, const QIcon& icon) {
+            urls << url;
+            places << QVariantMap{{"url", url}, {"caption", caption}, {"icon", icon}};
+        };
+        addPlace(folderUrl(QStandardPaths::writableLocation(QStandardPaths::DesktopLocation)), "Desktop",
+                 libraryIcon(2, QStyle::SP_DesktopIcon));
+        addPlace(QUrl("file:"), "My Computer", libraryIcon(0, QStyle::SP_ComputerIcon));
+        addPlace(folderUrl(documents), "My Documents", libraryIcon(1, QStyle::SP_DirHomeIcon));
+        // The dialog cannot show a place without a folder.
+        if (!userAreaFolder.isEmpty())
+            addPlace(folderUrl(userAreaFolder), "User Area", libraryIcon(3, QStyle::SP_DirIcon));
+    }
+    dialog->setProperty(kPlacesProperty, places);
+    dialog->setSidebarUrls(urls);
+    // The dialog builds its widgets on first need; by now the sidebar exists.
     auto* sidebar = dialog->findChild<QListView*>("sidebar");
-    PlacesDelegate* delegate = sidebar ? sidebar->findChild<PlacesDelegate*>() : nullptr;
-    if (sidebar && !delegate) {
-        delegate = new PlacesDelegate(sidebar);
-        sidebar->setItemDelegate(delegate);
+    if (sidebar && !dynamic_cast<PlacesDelegate*>(sidebar->itemDelegate())) {
+        sidebar->setItemDelegate(new PlacesDelegate(dialog, sidebar));
         // The places are the program's: nothing can be dropped on them, removed or added.
         sidebar->setDragDropMode(QAbstractItemView::NoDragDrop);
         sidebar->setAcceptDrops(false);
         sidebar->setContextMenuPolicy(Qt::NoContextMenu);
-    }
-    if (delegate) delegate->places.clear();
-
-    if (inheritFromOS) {
-        dialog->setSidebarUrls(desktopPlaces());
-    } else {
-        QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-        if (!QFileInfo(documents).isDir()) documents = QDir::homePath();
-        const QList<std::pair<QUrl, Place>> places = {
-            {folderUrl(QStandardPaths::writableLocation(QStandardPaths::DesktopLocation)),
-             {"Desktop", libraryIcon(2, QStyle::SP_DesktopIcon)}},
-            {QUrl("file:"), {"My Computer", libraryIcon(0, QStyle::SP_ComputerIcon)}},
-            {folderUrl(documents), {"My Documents", libraryIcon(1, QStyle::SP_DirHomeIcon)}},
-            {userAreaFolder.isEmpty() ? QUrl() : folderUrl(userAreaFolder),
-             {"User Area", libraryIcon(3, QStyle::SP_DirIcon)}},
-        };
-        QList<QUrl> urls;
-        for (const auto& [url, place] : places) {
-            // A place without a folder cannot be shown by the dialog.
-            if (url.isEmpty()) continue;
-            urls << url;
-            if (delegate) delegate->places.insert(url, place);
-        }
-        dialog->setSidebarUrls(urls);
     }
     if (sidebar) sidebar->viewport()->update();
 }

@@ -71,5 +71,7 @@ void SetSaveDialogFileName(const QString& name);
 QStringList nameFiltersFromWindowsFilter(const QString& filter);
 // Gives a file dialog of the main window its places bar: the desktop's own places when inheritFromOS
 // is true, otherwise "Desktop", "My Computer", "My Documents" and "User Area" (userAreaFolder) with
-// the icons 2, 0, 1 and 3 of the icon file "dialog.u" beside the program. The user cannot edit it.
+// the icons 2, 0, 1 and 3 of the icon file "dialog.u" beside the program (an icon file with one
+// image per icon). The user cannot edit it. The program's places ride on the dialog's property
+// "places" as {url, caption, icon} maps.
 void SetFileDialogPlaces(QFileDialog* dialog, bool inheritFromOS, const QString& userAreaFolder);

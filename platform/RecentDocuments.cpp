@@ -106,6 +106,7 @@ bool updatedList(const QByteArray& old, const Visit& visit, QByteArray& out) {
     bool inOwnMetadata = false;
     while (!reader.atEnd()) {
         reader.readNext();
+        if (reader.hasError()) return false;
         if (reader.isStartElement()) {
             ++depth;
             const bool bookmarkElement = reader.namespaceUri() == kBookmarkNamespace;

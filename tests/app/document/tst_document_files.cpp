@@ -1,0 +1,362 @@
+// Documents on disk: formats, line ends, odd bytes, failed opens and saves, atomic replacement,
+// backups and the plain text files of the clipboard tools.
+#include "DocumentFixture.h"
+
+#include <QStringEncoder>
+
+using namespace documenttest;
+using testsupport::ModalDriver;
+
+namespace {
+
+QString openFailure(const QString& name) {
+    return "Lumarest Notepad failed to open the file (\"" + name +
+           "\") because Lumarest Notepad could not load it.\n\nPlease check the Path/FileName and try again!";
+}
+
+QString saveFailure(const QString& name) {
+    return "Lumarest Notepad failed to Save/Update the file because it could not be saved to the specified "
+           "location(\"" +
+           name + "\").\n\nPlease check the Path/FileName and try again!";
+}
+
+QByteArray utf16(const QString& text) {
+    QStringEncoder encoder(QStringEncoder::Utf16LE);
+    return encoder.encode(text);
+}
+
+class DocumentFiles : public DocumentFixture {
+protected:
+    void setUnicodeMode(bool on) {
+        WriteBoolSetting("Unicode Support", on);
+        MainForm->ApplyOptions();
+    }
+    // Everything the user sees of the document, to compare before and after a failure.
+    struct Snapshot {
+        QString text, name, caption;
+        bool saved;
+        int state;
+        QColor colour;
+        bool operator==(const Snapshot&) const = default;
+    };
+    static Snapshot snapshot() {
+        return {editor()->text(), GetCurrentFileName(), caption(), MainForm->FileSaved, GetDocumentState(),
+                statusColour()};
+    }
+};
+
+// ---- Loading and saving by the document rules ----------------------------------------------------------
+
+struct RoundTrip {
+    const char* name;
+    QByteArray onDisk;
+    QString inEditor;
+    QByteArray savedUnchanged; // what an unchanged save writes back
+};
+
+// Each row would catch a line end read wrongly, bytes lost or changed on the way through the editor,
+// or a crash on odd content.
+const RoundTrip kPlainRoundTrips[] = {
+    {"crlf.txt", "one\r\ntwo\r\n", "one\ntwo\n", "one\r\ntwo\r\n"},
+    {"mixed.txt", "a\r\nb\nc\rd", "a\nb\nc\nd", "a\r\nb\r\nc\r\nd"},
+    {"cr-only.txt", "a\rb\rc\r", "a\nb\nc\n", "a\r\nb\r\nc\r\n"},
+    {"utf8.txt", "Gr\xc3\xbc\xc3\x9f" "e \xe2\x82\xac\r\n", QString::fromUtf8("Grüße €\n"),
+     "Gr\xc3\xbc\xc3\x9f" "e \xe2\x82\xac\r\n"},
+    {"empty.txt", "", "", ""},
+    {"no-extension", "plain {\\rtf1 looks rich}", "plain {\\rtf1 looks rich}", "plain {\\rtf1 looks rich}"},
+};
+
+TEST_F(DocumentFiles, PlainTextRoundTrips) {
+    for (const RoundTrip& row : kPlainRoundTrips) {
+        const QString path = openDocument(row.name, row.onDisk);
+        EXPECT_EQ(editor()->text(), row.inEditor) << row.name;
+        EXPECT_EQ(editor()->selStart(), 0) << "the caret starts at the top";
+        EXPECT_EQ(GetDocumentState(), DocumentSaved) << row.name;
+        EXPECT_TRUE(SaveDocument());
+        EXPECT_EQ(readFile(path), row.savedUnchanged) << row.name;
+    }
+}
+
+// Bytes that are not text (invalid UTF-8, NUL) load without harm and an unchanged save gives them
+// back byte for byte.
+TEST_F(DocumentFiles, BinaryBytesSurviveAnUnchangedSave) {
+    const QByteArray bytes("ok\xff\xfe\x00mid\xc3\r\n\x80tail\x00", 17);
+    const QString path = openDocument("binary.txt", bytes);
+    EXPECT_EQ(GetDocumentState(), DocumentSaved);
+    EXPECT_TRUE(editor()->text().endsWith(QString("tail") + QChar(0)));
+    EXPECT_TRUE(SaveDocument());
+    EXPECT_EQ(readFile(path), bytes);
+}
+
+// Unicode mode reads and writes UTF-16LE without a byte-order mark; ANSI documents do not change
+// when the mode is off again.
+TEST_F(DocumentFiles, UnicodeMode) {
+    setUnicodeMode(true);
+    const QString text = QString::fromUtf8("Grüße\r\nвторой ☺");
+    const QString path = openDocument("wide.txt", utf16(text));
+    EXPECT_EQ(editor()->text(), QString::fromUtf8("Grüße\nвторой ☺"));
+    type("1");
+    EXPECT_TRUE(SaveDocument());
+    EXPECT_EQ(readFile(path), utf16(QString::fromUtf8("1Grüße\r\nвторой ☺")));
+
+    setUnicodeMode(false);
+    EXPECT_TRUE(SaveDocumentToFile(workFolder() + "narrow.txt"));
+    EXPECT_EQ(readFile(workFolder() + "narrow.txt"), QString::fromUtf8("1Grüße\r\nвторой ☺").toUtf8());
+}
+
+// An .rtf name in any case is read and written as rich text, and the formatting survives the trip.
+TEST_F(DocumentFiles, RichTextRoundTrip) {
+    const QString path = openDocument("letter.RTF", "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\\f0\\fs20 Hello "
+                                                    "{\\b bold} world\\par second line}");
+    const QString loaded = editor()->text();
+    EXPECT_EQ(loaded, "Hello bold world\nsecond line");
+    type("A");
+    EXPECT_TRUE(SaveDocument());
+    const QByteArray saved = readFile(path);
+    EXPECT_TRUE(saved.startsWith("{\\rtf")) << saved.data();
+    EXPECT_TRUE(saved.contains("\\b")) << "bold must be written back";
+    EXPECT_TRUE(OpenDocumentFile(path));
+    EXPECT_EQ(editor()->text(), "A" + loaded);
+    // Save As to a plain name writes plain text.
+    EXPECT_TRUE(SaveDocumentToFile(workFolder() + "letter.txt"));
+    EXPECT_EQ(readFile(workFolder() + "letter.txt"), "AHello bold world\r\nsecond line");
+}
+
+// A file that is not what its name says is read in the other format instead of failing.
+TEST_F(DocumentFiles, RetryInTheOtherFormat) {
+    openDocument("not-rich.rtf", "just plain words");
+    EXPECT_EQ(editor()->text(), "just plain words");
+    EXPECT_EQ(GetDocumentState(), DocumentSaved);
+}
+
+// ---- Failures keep the document as it was ------------------------------------------------------------
+
+// A file that cannot be read: the exact message, and the unsaved text, name, flag and caption stay.
+TEST_F(DocumentFiles, FailedOpenKeepsEverything) {
+    const QString path = openDocument("kept.txt", "kept");
+    type("changed ");
+    const Snapshot before = snapshot();
+    const QString missing = workFolder() + "gone.txt";
+    ModalDriver driver;
+    driver.pressOnBox(IDNO); // do not save the changes first
+    driver.answerBox(openFailure(missing), "Check Path/FileName and try again!", 16, IDOK);
+    EXPECT_FALSE(OpenDocumentFile(missing));
+    EXPECT_TRUE(driver.waitDone());
+    EXPECT_EQ(snapshot(), before);
+    EXPECT_EQ(FileHistory->value(0), path);
+
+    // A folder is no document either.
+    ModalDriver again;
+    again.pressOnBox(IDNO);
+    again.answerBox(openFailure(workFolder()), "Check Path/FileName and try again!", 16, IDOK);
+    EXPECT_FALSE(OpenDocumentFile(workFolder()));
+    EXPECT_TRUE(again.waitDone());
+    EXPECT_EQ(snapshot(), before);
+}
+
+// A name that cannot be written: the exact message, and nothing of the document changes.
+TEST_F(DocumentFiles, FailedSaveKeepsEverything) {
+    const QString path = openDocument("kept.txt", "kept");
+    type("changed ");
+    const Snapshot before = snapshot();
+    const QString impossible = workFolder() + "no/such/folder/x.txt";
+    ModalDriver driver;
+    driver.answerBox(saveFailure(impossible), "Check file name and try again!", 16, IDOK);
+    EXPECT_FALSE(SaveDocumentToFile(impossible));
+    EXPECT_TRUE(driver.waitDone());
+    EXPECT_EQ(snapshot(), before);
+    EXPECT_EQ(FileHistory->value(0), path);
+    EXPECT_EQ(readFile(path), "kept");
+}
+
+// A disk that fills up during the save leaves the old document whole and no stray file behind.
+TEST_F(DocumentFiles, FullDiskLeavesTheOldFileWhole) {
+    const QString path = openDocument("big.txt", "the old content\r\n");
+    editor()->setText(QString(200000, 'x'));
+    const Snapshot before = snapshot();
+    ModalDriver driver;
+    driver.answerBox(saveFailure(path), "Check file name and try again!", 16, IDOK);
+    {
+        FileSizeLimit limit(4096);
+        EXPECT_FALSE(SaveDocument());
+    }
+    EXPECT_TRUE(driver.waitDone());
+    EXPECT_EQ(readFile(path), "the old content\r\n");
+    EXPECT_EQ(folderEntries(workFolder()), QStringList{"big.txt"});
+    EXPECT_EQ(snapshot(), before);
+}
+
+// In a folder the user may not write to, the save fails and the document on disk is untouched;
+// a file the user protected is not replaced behind their back either.
+TEST_F(DocumentFiles, ProtectedFolderAndFile) {
+    const QString root = QFileInfo(homeFolder()).absolutePath();
+    const QString folder = workFolder() + "locked/";
+    const QString inLocked = writeFile(folder + "doc.txt", "locked folder");
+    const QString readOnly = writeFile(workFolder() + "readonly.txt", "read-only file");
+    openToOthers(workFolder(), root);
+    QFile::setPermissions(inLocked, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadOther |
+                                        QFileDevice::WriteOther);
+    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadOther |
+                                      QFileDevice::ExeOther);
+    QFile::setPermissions(readOnly, QFileDevice::ReadOwner | QFileDevice::ReadOther);
+
+    for (const QString& path : {inLocked, readOnly}) {
+        const QByteArray original = readFile(path);
+        editor()->setText("new text");
+        ModalDriver driver;
+        driver.answerBox(saveFailure(path), "Check file name and try again!", 16, IDOK);
+        {
+            AsUnprivilegedUser nobody;
+            EXPECT_FALSE(SaveDocumentToFile(path));
+        }
+        EXPECT_TRUE(driver.waitDone());
+        EXPECT_EQ(readFile(path), original);
+    }
+    EXPECT_EQ(folderEntries(folder), QStringList{"doc.txt"});
+    QFile::setPermissions(folder, QFile::permissions(folder) | QFileDevice::WriteOwner);
+}
+
+// Saving through a link writes the linked file and keeps the link; the file keeps its permissions.
+TEST_F(DocumentFiles, LinksAndPermissionsSurviveASave) {
+    const QString target = writeFile(workFolder() + "real/target.txt", "target");
+    QFile::setPermissions(target, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup);
+    const QString link = workFolder() + "link.txt";
+    ASSERT_TRUE(QFile::link(target, link));
+    EXPECT_TRUE(OpenDocumentFile(link));
+    type("via link ");
+    EXPECT_TRUE(SaveDocument());
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_EQ(readFile(target), "via link target");
+    EXPECT_EQ(GetCurrentFileName(), link);
+    EXPECT_EQ(QFile::permissions(target), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser |
+                                              QFileDevice::WriteUser | QFileDevice::ReadGroup);
+    EXPECT_EQ(folderEntries(workFolder() + "real"), QStringList{"target.txt"});
+}
+
+// ---- Backups ---------------------------------------------------------------------------------------
+
+// The extension with or without its dot; the backup holds the editor's lines, not the file on disk.
+TEST_F(DocumentFiles, BackupExtensions) {
+    const QString path = openDocument("a.txt", "on disk");
+    type("in editor");
+    pressKey(Qt::Key_Return);
+    struct Case {
+        const char* setting;
+        const char* suffix;
+    };
+    for (const Case& row : {Case{"bak", ".bak"}, Case{".BAK", ".BAK"}, Case{"~1", ".~1"}}) {
+        WriteStringSetting("Backup Extention", row.setting);
+        ModalDriver driver(1000); // no question may come
+        EXPECT_TRUE(CreateBackup());
+        EXPECT_EQ(readFile(path + row.suffix), "in editor\r\non disk\r\n") << row.setting;
+    }
+    EXPECT_EQ(readFile(path), "on disk");
+}
+
+// No extension set: Yes stores ".BAK" so the question is not asked again; No refuses the backup and
+// the question comes back next time.
+TEST_F(DocumentFiles, BackupWithoutExtensionAsks) {
+    const QString path = openDocument("q.txt", "q");
+    const QString question = "You have not setup a Backup Extention in the Options Screen.\n\nWould you like to "
+                             "use \".BAK\"?";
+    {
+        ModalDriver driver;
+        driver.answerBox(question, "No extention specified!", 36, IDNO);
+        driver.answerBox("Because you have not specified a backup extention no backups will be preformed!",
+                         "No backups!", 16, IDOK);
+        EXPECT_FALSE(CreateBackup());
+        EXPECT_TRUE(driver.waitDone());
+        EXPECT_FALSE(QFileInfo::exists(path + ".BAK"));
+        EXPECT_EQ(ReadStringSetting("Backup Extention"), "");
+    }
+    {
+        ModalDriver driver;
+        driver.answerBox(question, "No extention specified!", 36, IDYES);
+        EXPECT_TRUE(CreateBackup());
+        EXPECT_TRUE(driver.waitDone());
+    }
+    EXPECT_EQ(ReadStringSetting("Backup Extention"), ".BAK");
+    EXPECT_EQ(readFile(path + ".BAK"), "q\r\n");
+    ModalDriver quiet(1000);
+    EXPECT_TRUE(CreateBackup());
+}
+
+// Untitled documents cannot be backed up; documents on network or RAM drives get none.
+TEST_F(DocumentFiles, BackupsOnlyOfNamedDocumentsOnFixedDrives) {
+    {
+        ModalDriver driver;
+        driver.answerBox("Because the file is not currently saved a backup will not be preformed!",
+                         "No file name selected!", 16, IDOK);
+        EXPECT_FALSE(CreateBackup());
+        EXPECT_TRUE(driver.waitDone());
+    }
+    WriteStringSetting("Backup Extention", "bak");
+    QDir().mkpath(workFolder() + "share");
+    QDir().mkpath(workFolder() + "ram");
+    const QByteArray share = canonical(workFolder() + "share").toUtf8();
+    const QByteArray ram = canonical(workFolder() + "ram").toUtf8();
+    useMountTable("40 28 0:50 / " + share + " rw - cifs //server/share rw\n41 28 0:51 / " + ram +
+                  " rw - tmpfs tmpfs rw\n");
+    for (const char* name : {"share/n.txt", "ram/r.txt"}) {
+        const QString path = openDocument(name, "x");
+        ModalDriver quiet(1000);
+        EXPECT_TRUE(CreateBackup()) << name;
+        EXPECT_FALSE(QFileInfo::exists(path + ".bak")) << name;
+    }
+}
+
+// The settings make saves and opens back up; a backup that fails is reported and the save still counts.
+TEST_F(DocumentFiles, BackupsOnSaveAndOpen) {
+    WriteStringSetting("Backup Extention", "bak");
+    WriteBoolSetting("Backups on save", true);
+    const QString path = openDocument("s.txt", "s");
+    EXPECT_FALSE(QFileInfo::exists(path + ".bak")) << "no backup on open while that setting is off";
+    type("1");
+    EXPECT_TRUE(SaveDocument());
+    EXPECT_EQ(readFile(path + ".bak"), "1s\r\n");
+
+    WriteBoolSetting("Backups on open", true);
+    const QString other = writeFile(workFolder() + "o.txt", "o");
+    EXPECT_TRUE(OpenDocumentFile(other));
+    EXPECT_EQ(readFile(other + ".bak"), "o\r\n");
+
+    WriteStringSetting("Backup Extention", ".bak/missing");
+    type("2");
+    ModalDriver driver;
+    driver.answerBox("Lumarest Notepad failed to create a backup.  Check the backup extention you have specified "
+                     "and try again!",
+                     "Unable to create backup!", 16, IDOK);
+    EXPECT_TRUE(SaveDocument());
+    EXPECT_TRUE(driver.waitDone());
+    EXPECT_EQ(readFile(other), "2o");
+    EXPECT_EQ(GetDocumentState(), DocumentSaved);
+}
+
+// ---- Plain text files ----------------------------------------------------------------------------
+
+// Lines end in CR LF, the last one included, whatever the file used; failures give their messages
+// and leave the text alone.
+TEST_F(DocumentFiles, TextFiles) {
+    QString text = "untouched";
+    EXPECT_TRUE(LoadTextFile(writeFile(workFolder() + "lf.txt", "one\ntwo"), text));
+    EXPECT_EQ(text, "one\r\ntwo\r\n");
+    EXPECT_TRUE(LoadTextFile(writeFile(workFolder() + "empty.txt", ""), text));
+    EXPECT_EQ(text, "");
+
+    EXPECT_TRUE(SaveTextFile(workFolder() + "out.txt", "x\ny\rz"));
+    EXPECT_EQ(readFile(workFolder() + "out.txt"), "x\r\ny\r\nz\r\n");
+
+    text = "untouched";
+    ModalDriver driver;
+    driver.answerBox("Lumarest Notepad failed to load the specified Text/File.  Please check the file name and "
+                     "try again!",
+                     "Check the file name and try again!", 16, IDOK);
+    driver.answerBox("Lumarest Notepad failed to save the Text/File.  Please check the file name and try again!",
+                     "Please check the file name and try again!", 16, IDOK);
+    EXPECT_FALSE(LoadTextFile(workFolder() + "missing.txt", text));
+    EXPECT_FALSE(SaveTextFile(workFolder() + "no/folder/out.txt", "x"));
+    EXPECT_TRUE(driver.waitDone());
+    EXPECT_EQ(text, "untouched");
+}
+
+} // namespace
