@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QGuiApplication>
+#include <QMimeData>
 
 #include "Form_mainform.h"
 #include "Unit_datetimeformat.h"
@@ -36,6 +37,12 @@ QClipboard* clipboard() {
     return QGuiApplication::clipboard();
 }
 
+// The editor holds plain text: a paste can act only when the clipboard holds text.
+bool canPasteText(lumarest::RichEdit* editor) {
+    const QMimeData* data = clipboard()->mimeData();
+    return editor->canPaste() && data && data->hasText();
+}
+
 } // namespace
 
 // ---- Availability, each time a menu opens ---------------------------------------------------------
@@ -43,14 +50,14 @@ QClipboard* clipboard() {
 void TMainForm::Edit1Click(QObject*) {
     SetMenuItemAvailable(mnUndo, MainCtrl->canUndo());
     SetMenuItemAvailable(mnRedo, MainCtrl->canRedo());
-    SetMenuItemAvailable(mnPaste, MainCtrl->canPaste());
+    SetMenuItemAvailable(mnPaste, canPasteText(MainCtrl));
     SetMenuItemAvailable(mnCase, !MainCtrl->selText().isEmpty());
 }
 
 void TMainForm::MainCtrl_PopupPopup(QObject*) {
     SetMenuItemAvailable(pmUndo, MainCtrl->canUndo());
     SetMenuItemAvailable(pmRedo, MainCtrl->canRedo());
-    SetMenuItemAvailable(pmPaste, MainCtrl->canPaste());
+    SetMenuItemAvailable(pmPaste, canPasteText(MainCtrl));
 }
 
 void TMainForm::FindTools1Click(QObject*) {
