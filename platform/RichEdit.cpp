@@ -6,8 +6,9 @@
 #include <Qsci/qscicommand.h>
 #include <Qsci/qscicommandset.h>
 #include <Qsci/qsciprinter.h>
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QApplication>
-#include <QFileInfo>
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -96,6 +97,16 @@ template <typename Found> void findUrls(const char* text, long length, Found fou
     }
 }
 
+// The accessibility interface of the control. The editing surface's own one converts the caret
+// position by counting characters from the start of the text whenever the view updates, which makes
+// every keystroke at the end of a large document cost the length of the document; ours describes the
+// control as an editable text without that.
+QAccessibleInterface* accessibleFor(const QString& className, QObject* object) {
+    if (className == QLatin1String("lumarest::RichEdit") && object && object->isWidgetType())
+        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::EditableText);
+    return nullptr;
+}
+
 } // namespace
 
 // ---- Change scopes ------------------------------------------------------------------------------
@@ -155,6 +166,8 @@ RtfCharFormat RtfStyleTable::format(int style) const {
 // ---- Construction -------------------------------------------------------------------------------
 
 RichEdit::RichEdit(QWidget* parent) : QsciScintilla(parent), d(std::make_unique<RichEditPrivate>()) {
+    static const bool accessibleInstalled = (QAccessible::installFactory(accessibleFor), true);
+    Q_UNUSED(accessibleInstalled);
     setUtf8(true);
     // Only the notifications before a change: the ones after it make the surface's own accessibility
     // support count characters from the start of the text on every change, which grows with the
@@ -548,6 +561,11 @@ void RichEdit::cut() {
 void RichEdit::paste() {
     ChangeScope scope(this);
     QsciScintilla::paste();
+}
+
+void RichEdit::selectAll(bool select) {
+    ChangeScope scope(this);
+    QsciScintilla::selectAll(select);
 }
 
 void RichEdit::removeSelectedText() {

@@ -137,6 +137,7 @@ public:
     // history and the one-LF line breaks.
     void cut() override;
     void paste() override;
+    void selectAll(bool select = true) override;
     void removeSelectedText() override;
     void replaceSelectedText(const QString& text) override;
     void insert(const QString& text) override;

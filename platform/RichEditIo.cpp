@@ -135,8 +135,10 @@ void RichEdit::appendBytes(const char* data, qsizetype length) {
 
 bool RichEdit::loadPlain(QIODevice& device, bool unicode, QString* error) {
     const qint64 available = device.isSequential() ? 0 : device.size() - device.pos();
-    const long sizeHint = long(unicode ? available / 2 * 3 : available) + 1;
-    BufferSwap swap(this, d.get(), sizeHint, false);
+    // The whole size up front, so that the buffer never grows (and is copied) while it fills. UTF-16
+    // gives one to three bytes per unit: the first piece tells how many.
+    BufferSwap swap(this, d.get(), long(unicode ? 1 : available + 1), false);
+    bool sized = !unicode;
     configureDocument();
     // UTF-16 is read in smaller pieces: each one grows by up to half when decoded.
     const qint64 pieceSize = unicode ? kLoadPiece / 2 : kLoadPiece;
@@ -156,6 +158,10 @@ bool RichEdit::loadPlain(QIODevice& device, bool unicode, QString* error) {
         if (unicode) {
             decoded.resize(0);
             utf16.append(piece.constData(), count, decoded);
+            if (!sized) {
+                sendMessage(this, SCI_ALLOCATE, long(double(decoded.size()) / count * available * 1.05) + 16);
+                sized = true;
+            }
             take(decoded.data(), decoded.size());
         } else {
             take(piece.data(), count);
