@@ -1,13 +1,15 @@
 // Opening and saving 50 MB documents through the editor control, against a bare QScintilla load and one
 // buffered write of the same bytes measured in the same run. Goals: open within 1.2x the bare load
 // with peak memory growth under 2.5x the file size; save within 1.5x the single write; Unicode mode and
-// non-ASCII text within 2x the ASCII figures. Ratios are reported as counters.
+// non-ASCII text within 2x the ASCII figures; a keystroke at the end of 50 MB costing what it costs at
+// the end of 50 kB. Ratios are reported as counters.
 #include <benchmark/benchmark.h>
 
 #include "bench_support.h"
 #include "platform/RichEdit.h"
 
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QTemporaryDir>
 #include <map>
 
@@ -145,6 +147,47 @@ void BM_Save(benchmark::State& state) {
     setRatioVsAscii(state, "save", kind, oursSeconds / n);
 }
 
+// One typed character at the end of a document of 50 kB and of 50 MB, with what the main window does
+// on each change and caret move (word at the caret, line and column), and the repaint: the cost per
+// keystroke must not grow with the document.
+void BM_KeystrokeAtEnd(benchmark::State& state) {
+    const qint64 bytes = state.range(0);
+    const QString file = Documents::instance().output(bytes > benchsupport::kMegabyte ? "large.txt" : "small.txt");
+    if (!QFileInfo::exists(file))
+        benchsupport::writeDocument(file, bytes, TextKind::NonAscii);
+    lumarest::RichEdit editor;
+    editor.resize(600, 400);
+    editor.show();
+    editor.setAutoUrlDetect(true);
+    if (!editor.loadFromFile(file)) {
+        state.SkipWithError("the control did not load the document");
+        return;
+    }
+    QString shown;
+    QObject::connect(&editor, &QsciScintilla::selectionChanged, [&] {
+        shown = editor.wordAtCaret() + QString::number(editor.caretColumn() + editor.caretLine());
+    });
+    editor.SendScintilla(QsciScintillaBase::SCI_DOCUMENTEND);
+    QApplication::processEvents();
+    QElapsedTimer timer;
+    timer.start();
+    for (auto _ : state) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+        QApplication::sendEvent(&editor, &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+        QApplication::sendEvent(&editor, &release);
+        QApplication::processEvents();
+    }
+    const double perKey = timer.nsecsElapsed() / 1e9 / double(state.iterations());
+    static double smallDocumentPerKey = 0;
+    state.counters["document_MB"] = bytes / double(benchsupport::kMegabyte);
+    state.counters["per_key_ms"] = perKey * 1000;
+    if (bytes <= benchsupport::kMegabyte)
+        smallDocumentPerKey = perKey;
+    else if (smallDocumentPerKey > 0)
+        state.counters["ratio_vs_small_document"] = perKey / smallDocumentPerKey;
+}
+
 void kinds(benchmark::internal::Benchmark* benchmark) {
     // 0 ASCII, 1 non-ASCII (8-bit files), 2 and 3 the same texts in Unicode mode (UTF-16 files).
     benchmark->ArgName("kind")->DenseRange(int(TextKind::Ascii), int(TextKind::Utf16NonAscii));
@@ -153,6 +196,8 @@ void kinds(benchmark::internal::Benchmark* benchmark) {
 
 BENCHMARK(BM_Open)->Apply(kinds);
 BENCHMARK(BM_Save)->Apply(kinds);
+BENCHMARK(BM_KeystrokeAtEnd)->Arg(50 * 1024)->Arg(kDocumentBytes)->Iterations(500)->UseRealTime()->Unit(
+    benchmark::kMicrosecond);
 
 } // namespace
 
