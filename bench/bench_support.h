@@ -24,14 +24,25 @@ enum class TextKind {
     Utf16NonAscii, // UTF-16LE file, the words of NonAscii
 };
 
-inline bool isUtf16(TextKind kind) { return kind == TextKind::Utf16Ascii || kind == TextKind::Utf16NonAscii; }
+inline bool isUtf16(TextKind kind) {
+    return kind == TextKind::Utf16Ascii || kind == TextKind::Utf16NonAscii;
+}
 
 // One line of a generated document (CR LF at its end), varied by its number.
 inline QString documentLine(TextKind kind, qint64 number) {
-    static const char* const ascii[] = {"alpha", "beta", "gamma", "delta", "epsilon", "lorem", "ipsum", "dolor"};
-    static const char* const mixed[] = {"caf\xc3\xa9", "\xe2\x82\xac" "42", "\xd0\xb6\xd0\xb8\xd0\xb7\xd0\xbd\xd1\x8c",
-                                        "\xe4\xb8\xad\xe6\x96\x87", "na\xc3\xafve", "\xf0\x9f\x98\x80" "ok",
-                                        "stra\xc3\x9f" "e", "plain"};
+    static const char* const ascii[] = {"alpha",   "beta",  "gamma", "delta",
+                                        "epsilon", "lorem", "ipsum", "dolor"};
+    static const char* const mixed[] = {"caf\xc3\xa9",
+                                        "\xe2\x82\xac"
+                                        "42",
+                                        "\xd0\xb6\xd0\xb8\xd0\xb7\xd0\xbd\xd1\x8c",
+                                        "\xe4\xb8\xad\xe6\x96\x87",
+                                        "na\xc3\xafve",
+                                        "\xf0\x9f\x98\x80"
+                                        "ok",
+                                        "stra\xc3\x9f"
+                                        "e",
+                                        "plain"};
     QString line = QString::number(number);
     for (int i = 0; i < 10; ++i) {
         const int pick = int((number * 7 + i * 3) % 8);
@@ -45,8 +56,7 @@ inline QString documentLine(TextKind kind, qint64 number) {
 // Writes a document of about `bytes` bytes (whole lines) and returns its exact contents' size.
 inline qint64 writeDocument(const QString& path, qint64 bytes, TextKind kind) {
     QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        qFatal("cannot write %s", qPrintable(path));
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) qFatal("cannot write %s", qPrintable(path));
     QByteArray block;
     qint64 written = 0;
     for (qint64 number = 0; written < bytes; ++number) {
@@ -69,12 +79,15 @@ inline long statusKb(const char* key) {
     std::ifstream status("/proc/self/status");
     std::string line;
     while (std::getline(status, line))
-        if (line.rfind(key, 0) == 0)
-            return std::stol(line.substr(std::string(key).size()));
+        if (line.rfind(key, 0) == 0) return std::stol(line.substr(std::string(key).size()));
     return 0;
 }
-inline long residentKb() { return statusKb("VmRSS:"); }
-inline long peakResidentKb() { return statusKb("VmHWM:"); }
+inline long residentKb() {
+    return statusKb("VmRSS:");
+}
+inline long peakResidentKb() {
+    return statusKb("VmHWM:");
+}
 // Starts a new peak at the current size (Linux: "5" to clear_refs resets the high-water mark).
 inline void resetPeak() {
     const int fd = ::open("/proc/self/clear_refs", O_WRONLY);
@@ -106,8 +119,7 @@ template <typename Operation> Measure measure(Operation operation) {
 inline void loadWithBareQScintilla(QsciScintilla& editor, const QString& path, bool utf16) {
     editor.setUtf8(true);
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        qFatal("cannot read %s", qPrintable(path));
+    if (!file.open(QIODevice::ReadOnly)) qFatal("cannot read %s", qPrintable(path));
     if (utf16) {
         QStringDecoder decoder(QStringConverter::Utf16LE);
         editor.setText(decoder.decode(file.readAll()));

@@ -22,10 +22,14 @@ constexpr qint64 kDocumentBytes = 50 * benchsupport::kMegabyte;
 
 const char* kindName(TextKind kind) {
     switch (kind) {
-    case TextKind::Ascii: return "ascii";
-    case TextKind::NonAscii: return "nonascii";
-    case TextKind::Utf16Ascii: return "unicode-ascii";
-    case TextKind::Utf16NonAscii: return "unicode-nonascii";
+    case TextKind::Ascii:
+        return "ascii";
+    case TextKind::NonAscii:
+        return "nonascii";
+    case TextKind::Utf16Ascii:
+        return "unicode-ascii";
+    case TextKind::Utf16NonAscii:
+        return "unicode-nonascii";
     }
     return "";
 }
@@ -39,8 +43,7 @@ public:
     }
     QString path(TextKind kind) {
         const QString file = m_dir.filePath(QString::fromLatin1(kindName(kind)) + ".txt");
-        if (!QFileInfo::exists(file))
-            benchsupport::writeDocument(file, kDocumentBytes, kind);
+        if (!QFileInfo::exists(file)) benchsupport::writeDocument(file, kDocumentBytes, kind);
         return file;
     }
     QString output(const char* name) const { return m_dir.filePath(QString::fromLatin1(name)); }
@@ -80,8 +83,7 @@ void BM_Open(benchmark::State& state) {
             editor.setUnicodeMode(benchsupport::isUtf16(kind));
             bool ok = false;
             const Measure m = benchsupport::measure([&] { ok = editor.loadFromFile(file); });
-            if (!ok)
-                state.SkipWithError("the control did not load the document");
+            if (!ok) state.SkipWithError("the control did not load the document");
             ours.seconds += m.seconds;
             ours.peakGrowthMb = qMax(ours.peakGrowthMb, m.peakGrowthMb);
             state.SetIterationTime(m.seconds);
@@ -123,23 +125,19 @@ void BM_Save(benchmark::State& state) {
             QFile::remove(bareFile);
             bareSeconds += benchsupport::measure([&] { benchsupport::writeOnce(bareFile, bytes); }).seconds;
         };
-        if (!oursFirst)
-            writeBaseline();
+        if (!oursFirst) writeBaseline();
         QFile::remove(ourFile);
         bool ok = false;
         const Measure m = benchsupport::measure([&] { ok = editor.saveToFile(ourFile); });
-        if (!ok)
-            state.SkipWithError("the control did not save the document");
+        if (!ok) state.SkipWithError("the control did not save the document");
         oursSeconds += m.seconds;
         state.SetIterationTime(m.seconds);
-        if (oursFirst)
-            writeBaseline();
+        if (oursFirst) writeBaseline();
         oursFirst = !oursFirst;
     }
     QFile written(ourFile);
     written.open(QIODevice::ReadOnly);
-    if (written.readAll() != bytes)
-        state.SkipWithError("the saved file differs from the original");
+    if (written.readAll() != bytes) state.SkipWithError("the saved file differs from the original");
     const double n = double(state.iterations());
     state.counters["ours_s"] = oursSeconds / n;
     state.counters["one_write_s"] = bareSeconds / n;
@@ -152,9 +150,9 @@ void BM_Save(benchmark::State& state) {
 // keystroke must not grow with the document.
 void BM_KeystrokeAtEnd(benchmark::State& state) {
     const qint64 bytes = state.range(0);
-    const QString file = Documents::instance().output(bytes > benchsupport::kMegabyte ? "large.txt" : "small.txt");
-    if (!QFileInfo::exists(file))
-        benchsupport::writeDocument(file, bytes, TextKind::NonAscii);
+    const QString file =
+        Documents::instance().output(bytes > benchsupport::kMegabyte ? "large.txt" : "small.txt");
+    if (!QFileInfo::exists(file)) benchsupport::writeDocument(file, bytes, TextKind::NonAscii);
     lumarest::RichEdit editor;
     editor.resize(600, 400);
     editor.show();
@@ -196,14 +194,17 @@ void kinds(benchmark::internal::Benchmark* benchmark) {
 
 BENCHMARK(BM_Open)->Apply(kinds);
 BENCHMARK(BM_Save)->Apply(kinds);
-BENCHMARK(BM_KeystrokeAtEnd)->Arg(50 * 1024)->Arg(kDocumentBytes)->Iterations(500)->UseRealTime()->Unit(
-    benchmark::kMicrosecond);
+BENCHMARK(BM_KeystrokeAtEnd)
+    ->Arg(50 * 1024)
+    ->Arg(kDocumentBytes)
+    ->Iterations(500)
+    ->UseRealTime()
+    ->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -3,9 +3,6 @@
 #include "platform/RichEditPrivate.h"
 #include "platform/TextCodec.h"
 
-#include <Qsci/qscicommand.h>
-#include <Qsci/qscicommandset.h>
-#include <Qsci/qsciprinter.h>
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QApplication>
@@ -13,6 +10,9 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QTimer>
+#include <Qsci/qscicommand.h>
+#include <Qsci/qscicommandset.h>
+#include <Qsci/qsciprinter.h>
 
 namespace lumarest {
 
@@ -48,8 +48,7 @@ QString wordAround(const QString& s, int caret) {
             while (k < n && !isWord(k))
                 ++k;
         }
-        if (k >= n)
-            return {};
+        if (k >= n) return {};
         start = k;
     }
     while (isWord(start - 1))
@@ -63,14 +62,14 @@ QString wordAround(const QString& s, int caret) {
 // Web addresses as a rich-edit control detects them: a scheme or "www." after a non-word character,
 // up to the next blank, quote or angle bracket, without trailing punctuation.
 template <typename Found> void findUrls(const char* text, long length, Found found) {
-    static const char* const schemes[] = {"http://", "https://", "ftp://",   "file:",  "mailto:",
-                                          "news:",   "nntp:",    "telnet:",  "gopher:", "wais:",
-                                          "prospero:", "www."};
+    static const char* const schemes[] = {"http://", "https://", "ftp://",  "file:", "mailto:",   "news:",
+                                          "nntp:",   "telnet:",  "gopher:", "wais:", "prospero:", "www."};
     auto isAlnum = [](char c) { return (c >= '0' && c <= '9') || ((c | 0x20) >= 'a' && (c | 0x20) <= 'z'); };
     auto ends = [](unsigned char c) { return c <= 0x20 || c == '<' || c == '>' || c == '"' || c == 0x7F; };
     long i = 0;
     while (i < length) {
-        if (!isAlnum(text[i]) || (i > 0 && (isAlnum(text[i - 1]) || text[i - 1] == '.' || text[i - 1] == '@'))) {
+        if (!isAlnum(text[i]) ||
+            (i > 0 && (isAlnum(text[i - 1]) || text[i - 1] == '.' || text[i - 1] == '@'))) {
             ++i;
             continue;
         }
@@ -91,8 +90,7 @@ template <typename Found> void findUrls(const char* text, long length, Found fou
             ++end;
         while (end > i + schemeLength && strchr(".,;:!?')]}", text[end - 1]))
             --end;
-        if (end > i + schemeLength)
-            found(i, end);
+        if (end > i + schemeLength) found(i, end);
         i = end;
     }
 }
@@ -115,8 +113,7 @@ QAccessibleInterface* accessibleFor(const QString& className, QObject* object) {
 class ChangeScope {
 public:
     explicit ChangeScope(RichEdit* editor, bool typing = false) : m_editor(editor) {
-        if (typing && m_editor->d->scopeDepth == 0)
-            m_editor->d->typingScope = true;
+        if (typing && m_editor->d->scopeDepth == 0) m_editor->d->typingScope = true;
         m_editor->beginChange();
     }
     ~ChangeScope() { m_editor->endChange(); }
@@ -130,11 +127,9 @@ private:
 // ---- Style table --------------------------------------------------------------------------------
 
 int RtfStyleTable::styleFor(const RtfCharFormat& format) {
-    if (format == RtfCharFormat())
-        return kPlainStyle;
+    if (format == RtfCharFormat()) return kPlainStyle;
     for (const auto& [style, known] : m_entries)
-        if (known == format)
-            return style;
+        if (known == format) return style;
     const int count = int(m_entries.size());
     // Styles 1-31 and 40-255 are ours to hand out.
     const int next = count < 31 ? count + 1 : count + 9;
@@ -145,9 +140,10 @@ int RtfStyleTable::styleFor(const RtfCharFormat& format) {
     int best = m_entries.front().first;
     int bestScore = -1;
     for (const auto& [style, known] : m_entries) {
-        const int score = (known.fontName == format.fontName) * 4 + (known.halfPoints == format.halfPoints) * 2 +
-                          (known.color == format.color) * 2 + (known.bold == format.bold) +
-                          (known.italic == format.italic) + (known.underline == format.underline);
+        const int score = (known.fontName == format.fontName) * 4 +
+                          (known.halfPoints == format.halfPoints) * 2 + (known.color == format.color) * 2 +
+                          (known.bold == format.bold) + (known.italic == format.italic) +
+                          (known.underline == format.underline);
         if (score > bestScore) {
             bestScore = score;
             best = style;
@@ -158,8 +154,7 @@ int RtfStyleTable::styleFor(const RtfCharFormat& format) {
 
 RtfCharFormat RtfStyleTable::format(int style) const {
     for (const auto& [known, format] : m_entries)
-        if (known == style)
-            return format;
+        if (known == style) return format;
     return {};
 }
 
@@ -187,10 +182,15 @@ RichEdit::RichEdit(QWidget* parent) : QsciScintilla(parent), d(std::make_unique<
     SendScintilla(SCI_INDICSETHOVERFORE, kUrlIndicator, QColor(Qt::blue));
 
     // Keys a rich-edit control does not have; undo and redo go through our own history.
-    const QsciCommand::Command dropped[] = {
-        QsciCommand::LineCut,        QsciCommand::LineDelete,         QsciCommand::LineCopy,
-        QsciCommand::LineTranspose,  QsciCommand::SelectionDuplicate, QsciCommand::SelectionLowerCase,
-        QsciCommand::SelectionUpperCase, QsciCommand::Undo,           QsciCommand::Redo};
+    const QsciCommand::Command dropped[] = {QsciCommand::LineCut,
+                                            QsciCommand::LineDelete,
+                                            QsciCommand::LineCopy,
+                                            QsciCommand::LineTranspose,
+                                            QsciCommand::SelectionDuplicate,
+                                            QsciCommand::SelectionLowerCase,
+                                            QsciCommand::SelectionUpperCase,
+                                            QsciCommand::Undo,
+                                            QsciCommand::Redo};
     for (QsciCommand::Command command : dropped)
         if (QsciCommand* c = standardCommands()->find(command)) {
             c->setKey(0);
@@ -221,11 +221,12 @@ void RichEdit::configureDocument() {
 
 // ---- Change tracking and undo -------------------------------------------------------------------
 
-void RichEdit::beginChange() { ++d->scopeDepth; }
+void RichEdit::beginChange() {
+    ++d->scopeDepth;
+}
 
 void RichEdit::endChange() {
-    if (--d->scopeDepth > 0)
-        return;
+    if (--d->scopeDepth > 0) return;
     d->scopeDepth = 0;
     finishPendingInsert();
     finishStep();
@@ -240,8 +241,7 @@ void RichEdit::endChange() {
 }
 
 void RichEdit::onModified(int position, int type, const char*, int length, int, int, int, int, int, int) {
-    if (d->loading || !(type & (SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE)))
-        return;
+    if (d->loading || !(type & (SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE))) return;
     if (d->scopeDepth == 0) {
         // A change from outside our operations (a message sent directly to the surface): it is
         // reported once control returns to the event loop.
@@ -264,11 +264,11 @@ void RichEdit::recordEdit(bool insert, long position, long length) {
         d->pendingInsertPosition = position;
         d->pendingInsertLength = length;
     }
-    if (d->replaying || m_undoLimit <= 0 || length <= 0)
-        return;
+    if (d->replaying || m_undoLimit <= 0 || length <= 0) return;
     UndoEdit edit{insert, position, length, {}};
     if (!insert) {
-        const char* bytes = reinterpret_cast<const char*>(sendMessage(this, SCI_GETRANGEPOINTER, position, length));
+        const char* bytes =
+            reinterpret_cast<const char*>(sendMessage(this, SCI_GETRANGEPOINTER, position, length));
         edit.bytes = QByteArray(bytes, length);
     }
     d->current.edits.push_back(std::move(edit));
@@ -279,20 +279,17 @@ void RichEdit::finishPendingInsert() {
     const long position = d->pendingInsertPosition;
     const long length = d->pendingInsertLength;
     d->pendingInsertPosition = -1;
-    if (position < 0 || !d->richDocument || length <= 0)
-        return;
+    if (position < 0 || !d->richDocument || length <= 0) return;
     const long total = sendMessage(this, SCI_GETLENGTH);
     const long neighbour = position > 0 ? position - 1 : position + length;
     const int style = neighbour < total ? int(sendMessage(this, SCI_GETSTYLEAT, neighbour)) : 0;
-    if (style == RtfStyleTable::kPlainStyle)
-        return;
+    if (style == RtfStyleTable::kPlainStyle) return;
     sendMessage(this, SCI_STARTSTYLING, position, 0);
     sendMessage(this, SCI_SETSTYLING, qMin(length, total - position), style);
 }
 
 void RichEdit::finishStep() {
-    if (d->current.edits.empty())
-        return;
+    if (d->current.edits.empty()) return;
     UndoStep step = std::move(d->current);
     d->current = UndoStep();
     d->redo.clear();
@@ -337,9 +334,9 @@ void RichEdit::applyStep(bool undoing) {
             sendText(this, SCI_REPLACETARGET, edit.bytes.size(), edit.bytes.constData());
             caret = edit.position + edit.bytes.size();
         } else {
-            const char* bytes = reinterpret_cast<const char*>(sendMessage(this, SCI_GETRANGEPOINTER, edit.position, edit.length));
-            if (edit.insert)
-                edit.bytes = QByteArray(bytes, edit.length); // kept for redo
+            const char* bytes = reinterpret_cast<const char*>(
+                sendMessage(this, SCI_GETRANGEPOINTER, edit.position, edit.length));
+            if (edit.insert) edit.bytes = QByteArray(bytes, edit.length); // kept for redo
             sendMessage(this, SCI_DELETERANGE, edit.position, edit.length);
             caret = edit.position;
         }
@@ -364,17 +361,19 @@ void RichEdit::applyStep(bool undoing) {
 }
 
 void RichEdit::undo() {
-    if (!d->undo.empty())
-        applyStep(true);
+    if (!d->undo.empty()) applyStep(true);
 }
 
 void RichEdit::redo() {
-    if (!d->redo.empty())
-        applyStep(false);
+    if (!d->redo.empty()) applyStep(false);
 }
 
-bool RichEdit::canUndo() const { return !d->undo.empty(); }
-bool RichEdit::canRedo() const { return !d->redo.empty(); }
+bool RichEdit::canUndo() const {
+    return !d->undo.empty();
+}
+bool RichEdit::canRedo() const {
+    return !d->redo.empty();
+}
 
 void RichEdit::emptyUndoBuffer() {
     d->undo.clear();
@@ -386,21 +385,20 @@ void RichEdit::setUndoLimit(int steps) {
     m_undoLimit = qMax(0, steps);
     while (int(d->undo.size()) > m_undoLimit)
         d->undo.pop_front();
-    if (m_undoLimit == 0)
-        emptyUndoBuffer();
+    if (m_undoLimit == 0) emptyUndoBuffer();
 }
 
-void RichEdit::beginUndoAction() { beginChange(); }
+void RichEdit::beginUndoAction() {
+    beginChange();
+}
 void RichEdit::endUndoAction() {
-    if (d->scopeDepth > 0)
-        endChange();
+    if (d->scopeDepth > 0) endChange();
 }
 
 void RichEdit::checkSelection() {
     const long anchor = sendMessage(this, SCI_GETANCHOR);
     const long caret = sendMessage(this, SCI_GETCURRENTPOS);
-    if (anchor == d->lastAnchor && caret == d->lastCaret && !d->selectionSignalDue)
-        return;
+    if (anchor == d->lastAnchor && caret == d->lastCaret && !d->selectionSignalDue) return;
     d->lastAnchor = anchor;
     d->lastCaret = caret;
     d->selectionSignalDue = false;
@@ -408,10 +406,8 @@ void RichEdit::checkSelection() {
 }
 
 void RichEdit::onUpdateUi(int updated) {
-    if (d->scopeDepth == 0 && (updated & SC_UPDATE_SELECTION))
-        checkSelection();
-    if (updated & (SC_UPDATE_V_SCROLL | SC_UPDATE_H_SCROLL))
-        scanUrls();
+    if (d->scopeDepth == 0 && (updated & SC_UPDATE_SELECTION)) checkSelection();
+    if (updated & (SC_UPDATE_V_SCROLL | SC_UPDATE_H_SCROLL)) scanUrls();
 }
 
 // ---- Positions ----------------------------------------------------------------------------------
@@ -426,53 +422,59 @@ void RichEdit::ensureCharacterIndex() const {
 }
 
 long RichEdit::bytePosition(int position) const {
-    if (position <= 0)
-        return 0;
+    if (position <= 0) return 0;
     ensureCharacterIndex();
     const long line = sendMessage(this, SCI_LINEFROMINDEXPOSITION, position, SC_LINECHARACTERINDEX_UTF16);
     const long lineStart = sendMessage(this, SCI_INDEXPOSITIONFROMLINE, line, SC_LINECHARACTERINDEX_UTF16);
     const long lineStartByte = sendMessage(this, SCI_POSITIONFROMLINE, line);
-    if (position <= lineStart)
-        return lineStartByte;
+    if (position <= lineStart) return lineStartByte;
     const long byte = sendMessage(this, SCI_POSITIONRELATIVECODEUNITS, lineStartByte, position - lineStart);
     return byte > 0 ? byte : sendMessage(this, SCI_GETLENGTH); // 0: past the end of the text
 }
 
 int RichEdit::charPosition(long bytePos) const {
-    if (bytePos <= 0)
-        return 0;
+    if (bytePos <= 0) return 0;
     ensureCharacterIndex();
     const long line = sendMessage(this, SCI_LINEFROMPOSITION, bytePos);
     const long lineStart = sendMessage(this, SCI_INDEXPOSITIONFROMLINE, line, SC_LINECHARACTERINDEX_UTF16);
-    return int(lineStart + sendMessage(this, SCI_COUNTCODEUNITS, sendMessage(this, SCI_POSITIONFROMLINE, line), bytePos));
+    return int(lineStart + sendMessage(this, SCI_COUNTCODEUNITS,
+                                       sendMessage(this, SCI_POSITIONFROMLINE, line), bytePos));
 }
 
 QString RichEdit::bytesToString(long from, long to) const {
     const long length = sendMessage(this, SCI_GETLENGTH);
     from = qBound(0L, from, length);
     to = qBound(from, to, length);
-    if (to == from)
-        return {};
-    const char* bytes = reinterpret_cast<const char*>(sendMessage(this, SCI_GETRANGEPOINTER, from, to - from));
+    if (to == from) return {};
+    const char* bytes =
+        reinterpret_cast<const char*>(sendMessage(this, SCI_GETRANGEPOINTER, from, to - from));
     return textcodec::toQString(bytes, to - from);
 }
 
-QString RichEdit::text() const { return bytesToString(0, sendMessage(this, SCI_GETLENGTH)); }
+QString RichEdit::text() const {
+    return bytesToString(0, sendMessage(this, SCI_GETLENGTH));
+}
 
-int RichEdit::textLength() const { return charPosition(sendMessage(this, SCI_GETLENGTH)); }
+int RichEdit::textLength() const {
+    return charPosition(sendMessage(this, SCI_GETLENGTH));
+}
 
-bool RichEdit::isEmpty() const { return sendMessage(this, SCI_GETLENGTH) == 0; }
+bool RichEdit::isEmpty() const {
+    return sendMessage(this, SCI_GETLENGTH) == 0;
+}
 
 QString RichEdit::textRange(int from, int to) const {
-    if (to <= from)
-        return {};
+    if (to <= from) return {};
     return bytesToString(bytePosition(from), bytePosition(to));
 }
 
-int RichEdit::selStart() const { return charPosition(sendMessage(this, SCI_GETSELECTIONSTART)); }
+int RichEdit::selStart() const {
+    return charPosition(sendMessage(this, SCI_GETSELECTIONSTART));
+}
 
 int RichEdit::selLength() const {
-    return int(sendMessage(this, SCI_COUNTCODEUNITS, sendMessage(this, SCI_GETSELECTIONSTART), sendMessage(this, SCI_GETSELECTIONEND)));
+    return int(sendMessage(this, SCI_COUNTCODEUNITS, sendMessage(this, SCI_GETSELECTIONSTART),
+                           sendMessage(this, SCI_GETSELECTIONEND)));
 }
 
 QString RichEdit::selText() const {
@@ -491,8 +493,7 @@ void RichEdit::setSelLength(int length) {
     long end = start;
     if (length != 0) {
         end = sendMessage(this, SCI_POSITIONRELATIVECODEUNITS, start, length);
-        if (end == 0 && length > 0)
-            end = sendMessage(this, SCI_GETLENGTH); // past the end: up to the end
+        if (end == 0 && length > 0) end = sendMessage(this, SCI_GETLENGTH); // past the end: up to the end
     }
     sendMessage(this, SCI_SETSEL, start, end);
 }
@@ -505,15 +506,20 @@ void RichEdit::replaceSelection(const QString& text) {
     sendMessage(this, SCI_GOTOPOS, sendMessage(this, SCI_GETTARGETEND));
 }
 
-int RichEdit::caretLine() const { return int(sendMessage(this, SCI_LINEFROMPOSITION, sendMessage(this, SCI_GETCURRENTPOS))); }
+int RichEdit::caretLine() const {
+    return int(sendMessage(this, SCI_LINEFROMPOSITION, sendMessage(this, SCI_GETCURRENTPOS)));
+}
 
 int RichEdit::caretColumn() const {
     const long caret = sendMessage(this, SCI_GETCURRENTPOS);
-    const long lineStart = sendMessage(this, SCI_POSITIONFROMLINE, sendMessage(this, SCI_LINEFROMPOSITION, caret));
+    const long lineStart =
+        sendMessage(this, SCI_POSITIONFROMLINE, sendMessage(this, SCI_LINEFROMPOSITION, caret));
     return int(sendMessage(this, SCI_COUNTCODEUNITS, lineStart, caret));
 }
 
-int RichEdit::lineCount() const { return int(sendMessage(this, SCI_GETLINECOUNT)); }
+int RichEdit::lineCount() const {
+    return int(sendMessage(this, SCI_GETLINECOUNT));
+}
 
 int RichEdit::lineFromPosition(int position) const {
     return int(sendMessage(this, SCI_LINEFROMPOSITION, bytePosition(position)));
@@ -526,8 +532,7 @@ int RichEdit::positionFromLine(int line) const {
 
 int RichEdit::displayLineCount() {
     const long last = sendMessage(this, SCI_GETLINECOUNT) - 1;
-    if (!wordWrap())
-        return int(last + 1);
+    if (!wordWrap()) return int(last + 1);
     sendMessage(this, SCI_ENSUREVISIBLE, last); // makes the surface wrap every line now
     return int(sendMessage(this, SCI_VISIBLEFROMDOCLINE, last) + sendMessage(this, SCI_WRAPCOUNT, last));
 }
@@ -573,7 +578,9 @@ void RichEdit::removeSelectedText() {
     QsciScintilla::removeSelectedText();
 }
 
-void RichEdit::replaceSelectedText(const QString& text) { replaceSelection(text); }
+void RichEdit::replaceSelectedText(const QString& text) {
+    replaceSelection(text);
+}
 
 void RichEdit::insert(const QString& text) {
     ChangeScope scope(this);
@@ -589,11 +596,15 @@ void RichEdit::append(const QString& text) {
     sendText(this, SCI_APPENDTEXT, bytes.size(), bytes.constData());
 }
 
-bool RichEdit::canPaste() const { return sendMessage(this, SCI_CANPASTE) != 0; }
+bool RichEdit::canPaste() const {
+    return sendMessage(this, SCI_CANPASTE) != 0;
+}
 
 // ---- Display options ----------------------------------------------------------------------------
 
-int RichEdit::dialogBaseUnitX() { return QFontMetrics(QApplication::font()).averageCharWidth(); }
+int RichEdit::dialogBaseUnitX() {
+    return QFontMetrics(QApplication::font()).averageCharWidth();
+}
 
 void RichEdit::setTabStops(int dialogUnits) {
     m_tabDialogUnits = qMax(1, dialogUnits);
@@ -608,16 +619,22 @@ void RichEdit::applyTabWidth() {
     sendMessage(this, SCI_SETTABWIDTH, qMax(1L, qRound64(pixels / blank)));
 }
 
-void RichEdit::setWordWrap(bool on) { sendMessage(this, SCI_SETWRAPMODE, on ? SC_WRAP_WORD : SC_WRAP_NONE); }
+void RichEdit::setWordWrap(bool on) {
+    sendMessage(this, SCI_SETWRAPMODE, on ? SC_WRAP_WORD : SC_WRAP_NONE);
+}
 
-bool RichEdit::wordWrap() const { return sendMessage(this, SCI_GETWRAPMODE) != SC_WRAP_NONE; }
+bool RichEdit::wordWrap() const {
+    return sendMessage(this, SCI_GETWRAPMODE) != SC_WRAP_NONE;
+}
 
 void RichEdit::setSelectionBar(bool on) {
     m_selectionBar = on;
     sendMessage(this, SCI_SETMARGINWIDTHN, 1, on ? kSelectionBarWidth : 0);
 }
 
-bool RichEdit::selectionBar() const { return m_selectionBar; }
+bool RichEdit::selectionBar() const {
+    return m_selectionBar;
+}
 
 void RichEdit::setAutoUrlDetect(bool on) {
     m_autoUrlDetect = on;
@@ -648,7 +665,8 @@ void RichEdit::applyBaseStyle(int style) {
 void RichEdit::applyRichStyle(int style) {
     const RtfCharFormat format = d->styles.format(style);
     const QString family = format.fontName.isEmpty() ? d->font.family() : format.fontName;
-    const long size = format.halfPoints > 0 ? format.halfPoints * 50L : long(QFontInfo(d->font).pointSizeF() * 100);
+    const long size =
+        format.halfPoints > 0 ? format.halfPoints * 50L : long(QFontInfo(d->font).pointSizeF() * 100);
     sendText(this, SCI_STYLESETFONT, style, family.toUtf8().constData());
     sendMessage(this, SCI_STYLESETSIZEFRACTIONAL, style, qMax(100L, size));
     sendMessage(this, SCI_STYLESETBOLD, style, format.bold);
@@ -673,8 +691,7 @@ void RichEdit::setColor(const QColor& textColor) {
     SendScintilla(SCI_STYLESETFORE, RtfStyleTable::kPlainStyle, textColor);
     SendScintilla(SCI_SETCARETFORE, textColor);
     for (const auto& entry : d->styles.entries())
-        if (!entry.second.color.isValid())
-            SendScintilla(SCI_STYLESETFORE, entry.first, textColor);
+        if (!entry.second.color.isValid()) SendScintilla(SCI_STYLESETFORE, entry.first, textColor);
 }
 
 void RichEdit::setPaper(const QColor& background) {
@@ -688,17 +705,19 @@ void RichEdit::setPaper(const QColor& background) {
 // ---- Web addresses ------------------------------------------------------------------------------
 
 void RichEdit::scanUrls() {
-    if (!m_autoUrlDetect)
-        return;
+    if (!m_autoUrlDetect) return;
     // Only what is on screen (and a little around it): scrolling brings the rest in view.
     const long length = sendMessage(this, SCI_GETLENGTH);
     const long firstDisplay = sendMessage(this, SCI_GETFIRSTVISIBLELINE);
     const long lastDisplay = firstDisplay + sendMessage(this, SCI_LINESONSCREEN) + 1;
-    long from = sendMessage(this, SCI_POSITIONFROMLINE, sendMessage(this, SCI_DOCLINEFROMVISIBLE, firstDisplay));
-    long to = sendMessage(this, SCI_GETLINEENDPOSITION, sendMessage(this, SCI_DOCLINEFROMVISIBLE, lastDisplay));
+    long from =
+        sendMessage(this, SCI_POSITIONFROMLINE, sendMessage(this, SCI_DOCLINEFROMVISIBLE, firstDisplay));
+    long to =
+        sendMessage(this, SCI_GETLINEENDPOSITION, sendMessage(this, SCI_DOCLINEFROMVISIBLE, lastDisplay));
     if (to - from > 4 * kUrlScanSlack) { // very long lines: narrow to the visible part
         const long top = sendMessage(this, SCI_POSITIONFROMPOINT, 0, 0);
-        const long bottom = sendMessage(this, SCI_POSITIONFROMPOINT, viewport()->width(), viewport()->height());
+        const long bottom =
+            sendMessage(this, SCI_POSITIONFROMPOINT, viewport()->width(), viewport()->height());
         from = qMax(from, top - kUrlScanSlack);
         to = qMin(to, bottom + kUrlScanSlack);
     }
@@ -706,9 +725,9 @@ void RichEdit::scanUrls() {
     to = qBound(from, to, length);
     sendMessage(this, SCI_SETINDICATORCURRENT, kUrlIndicator);
     sendMessage(this, SCI_INDICATORCLEARRANGE, from, to - from);
-    if (to == from)
-        return;
-    const char* text = reinterpret_cast<const char*>(sendMessage(this, SCI_GETRANGEPOINTER, from, to - from));
+    if (to == from) return;
+    const char* text =
+        reinterpret_cast<const char*>(sendMessage(this, SCI_GETRANGEPOINTER, from, to - from));
     std::vector<std::pair<long, long>> found;
     findUrls(text, to - from, [&](long start, long end) { found.emplace_back(from + start, end - start); });
     for (const auto& [start, count] : found)
@@ -724,27 +743,23 @@ QString RichEdit::urlAt(long bytePos) const {
 
 void RichEdit::onIndicatorRelease(int position, int) {
     const QString url = urlAt(position);
-    if (url.isEmpty())
-        return;
+    if (url.isEmpty()) return;
     // Reported once the click is over, so a handler may open a modal box safely.
     QTimer::singleShot(0, this, [this, url] { emit urlClicked(url, Qt::LeftButton); });
 }
 
 // ---- Find ---------------------------------------------------------------------------------------
 
-long RichEdit::findBytes(const QByteArray& needle, long from, long to, FindOptions options, long* end) const {
-    if (needle.isEmpty())
-        return -1;
+long RichEdit::findBytes(const QByteArray& needle, long from, long to, FindOptions options,
+                         long* end) const {
+    if (needle.isEmpty()) return -1;
     int flags = 0;
-    if (options.testFlag(FindOption::MatchCase))
-        flags |= SCFIND_MATCHCASE;
-    if (options.testFlag(FindOption::WholeWord))
-        flags |= SCFIND_WHOLEWORD;
+    if (options.testFlag(FindOption::MatchCase)) flags |= SCFIND_MATCHCASE;
+    if (options.testFlag(FindOption::WholeWord)) flags |= SCFIND_WHOLEWORD;
     sendMessage(this, SCI_SETSEARCHFLAGS, flags);
     sendMessage(this, SCI_SETTARGETRANGE, from, to);
     const long found = sendText(this, SCI_SEARCHINTARGET, needle.size(), needle.constData());
-    if (found >= 0 && end)
-        *end = sendMessage(this, SCI_GETTARGETEND);
+    if (found >= 0 && end) *end = sendMessage(this, SCI_GETTARGETEND);
     return found;
 }
 
@@ -752,12 +767,10 @@ int RichEdit::find(const QString& text, int from, FindOptions options, int* matc
     const long start = bytePosition(from);
     const bool backward = options.testFlag(FindOption::Backward);
     long end = 0;
-    const long found =
-        findBytes(textcodec::fromQString(text), start, backward ? 0 : sendMessage(this, SCI_GETLENGTH), options, &end);
-    if (found < 0)
-        return -1;
-    if (matchLength)
-        *matchLength = int(sendMessage(this, SCI_COUNTCODEUNITS, found, end));
+    const long found = findBytes(textcodec::fromQString(text), start,
+                                 backward ? 0 : sendMessage(this, SCI_GETLENGTH), options, &end);
+    if (found < 0) return -1;
+    if (matchLength) *matchLength = int(sendMessage(this, SCI_COUNTCODEUNITS, found, end));
     return charPosition(found);
 }
 
@@ -765,10 +778,9 @@ bool RichEdit::findNext(const QString& text, FindOptions options) {
     const bool backward = options.testFlag(FindOption::Backward);
     const long from = sendMessage(this, backward ? SCI_GETSELECTIONSTART : SCI_GETSELECTIONEND);
     long end = 0;
-    const long found =
-        findBytes(textcodec::fromQString(text), from, backward ? 0 : sendMessage(this, SCI_GETLENGTH), options, &end);
-    if (found < 0)
-        return false;
+    const long found = findBytes(textcodec::fromQString(text), from,
+                                 backward ? 0 : sendMessage(this, SCI_GETLENGTH), options, &end);
+    if (found < 0) return false;
     ChangeScope scope(this);
     sendMessage(this, SCI_SETSEL, found, end);
     return true;
@@ -807,7 +819,8 @@ bool RichEdit::event(QEvent* event) {
 
 void RichEdit::keyPressEvent(QKeyEvent* event) {
     const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
-    if (event->matches(QKeySequence::Undo) || (event->key() == Qt::Key_Backspace && mods == Qt::AltModifier)) {
+    if (event->matches(QKeySequence::Undo) ||
+        (event->key() == Qt::Key_Backspace && mods == Qt::AltModifier)) {
         undo();
         return;
     }
@@ -869,15 +882,13 @@ void RichEdit::focusInEvent(QFocusEvent* event) {
 
 void RichEdit::focusOutEvent(QFocusEvent* event) {
     QsciScintilla::focusOutEvent(event);
-    if (m_hideSelection)
-        sendMessage(this, SCI_HIDESELECTION, 1);
+    if (m_hideSelection) sendMessage(this, SCI_HIDESELECTION, 1);
 }
 
 // ---- Printing -----------------------------------------------------------------------------------
 
 QPrinter* RichEdit::printer() {
-    if (!m_printer)
-        m_printer = std::make_unique<QsciPrinter>();
+    if (!m_printer) m_printer = std::make_unique<QsciPrinter>();
     return m_printer.get();
 }
 

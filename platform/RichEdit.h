@@ -1,8 +1,8 @@
 #pragma once
-#include <Qsci/qsciscintilla.h>
 #include <QColor>
 #include <QFlags>
 #include <QString>
+#include <Qsci/qsciscintilla.h>
 #include <memory>
 
 class QIODevice;

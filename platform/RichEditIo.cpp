@@ -20,13 +20,11 @@ constexpr long kSavePiece = 1024 * 1024; // small enough to stay in the processo
 constexpr long kRichSavePiece = 1024 * 1024;
 
 void setError(QString* error, const QString& text) {
-    if (error)
-        *error = text;
+    if (error) *error = text;
 }
 
 bool writeAll(QIODevice& device, const QByteArray& bytes, QString* error) {
-    if (bytes.isEmpty() || device.write(bytes) == bytes.size())
-        return true;
+    if (bytes.isEmpty() || device.write(bytes) == bytes.size()) return true;
     setError(error, device.errorString());
     return false;
 }
@@ -48,7 +46,8 @@ public:
         sendMessage(editor, QsciScintillaBase::SCI_ADDREFDOCUMENT, 0, m_old);
         // Plain text needs no style bytes beside each character: half the memory.
         const long options = withStyles ? 0 : QsciScintillaBase::SC_DOCUMENTOPTION_STYLES_NONE;
-        const long fresh = sendMessage(editor, QsciScintillaBase::SCI_CREATEDOCUMENT, qMax(1L, sizeHint), options);
+        const long fresh =
+            sendMessage(editor, QsciScintillaBase::SCI_CREATEDOCUMENT, qMax(1L, sizeHint), options);
         sendMessage(editor, QsciScintillaBase::SCI_SETDOCPOINTER, 0, fresh);
         sendMessage(editor, QsciScintillaBase::SCI_RELEASEDOCUMENT, 0, fresh); // the control holds it now
         d->richDocument = withStyles;
@@ -84,7 +83,9 @@ StreamFormat RichEdit::formatForFile(const QString& fileName, bool unicodeMode) 
     return unicodeMode ? StreamFormat::Unicode : StreamFormat::PlainText;
 }
 
-void RichEdit::setUnicodeMode(bool on) { m_unicodeMode = on; }
+void RichEdit::setUnicodeMode(bool on) {
+    m_unicodeMode = on;
+}
 
 // ---- Loading ------------------------------------------------------------------------------------
 
@@ -110,27 +111,23 @@ bool RichEdit::loadFromDevice(QIODevice& device, StreamFormat format, QString* e
     auto loadAs = [&](StreamFormat as, QString* why) {
         const bool ok = as == StreamFormat::RichText ? loadRich(device, why)
                                                      : loadPlain(device, as == StreamFormat::Unicode, why);
-        if (ok)
-            finishLoad(as);
+        if (ok) finishLoad(as);
         return ok;
     };
     QString firstError;
-    if (loadAs(format, &firstError))
-        return true;
+    if (loadAs(format, &firstError)) return true;
     // The one retry, in the other format.
     const StreamFormat other = format != StreamFormat::RichText ? StreamFormat::RichText
                                : m_unicodeMode                  ? StreamFormat::Unicode
                                                                 : StreamFormat::PlainText;
     QString secondError;
-    if (start >= 0 && device.seek(start) && loadAs(other, &secondError))
-        return true;
+    if (start >= 0 && device.seek(start) && loadAs(other, &secondError)) return true;
     setError(error, firstError);
     return false;
 }
 
 void RichEdit::appendBytes(const char* data, qsizetype length) {
-    if (length > 0)
-        sendText(this, SCI_APPENDTEXT, long(length), data);
+    if (length > 0) sendText(this, SCI_APPENDTEXT, long(length), data);
 }
 
 bool RichEdit::loadPlain(QIODevice& device, bool unicode, QString* error) {
@@ -153,13 +150,13 @@ bool RichEdit::loadPlain(QIODevice& device, bool unicode, QString* error) {
             setError(error, device.errorString());
             return false;
         }
-        if (count == 0)
-            break;
+        if (count == 0) break;
         if (unicode) {
             decoded.resize(0);
             utf16.append(piece.constData(), count, decoded);
             if (!sized) {
-                sendMessage(this, SCI_ALLOCATE, long(double(decoded.size()) / count * available * 1.05) + 16);
+                sendMessage(this, SCI_ALLOCATE,
+                            long(double(decoded.size()) / count * available * 1.05) + 16);
                 sized = true;
             }
             take(decoded.data(), decoded.size());
@@ -184,8 +181,7 @@ bool RichEdit::loadRich(QIODevice& device, QString* error) {
         return false;
     }
     RtfDocument document;
-    if (!readRtf(data, &document, error))
-        return false;
+    if (!readRtf(data, &document, error)) return false;
     data = QByteArray();
     BufferSwap swap(this, d.get(), long(document.text.size()) + 1, true);
     configureDocument();
@@ -259,8 +255,7 @@ bool RichEdit::saveToDevice(QIODevice& device, StreamFormat format, QString* err
         setError(error, QStringLiteral("The file is not open for writing."));
         return false;
     }
-    if (format == StreamFormat::RichText)
-        return saveRich(device, error);
+    if (format == StreamFormat::RichText) return saveRich(device, error);
     return savePlain(device, format == StreamFormat::Unicode, error);
 }
 
@@ -270,18 +265,17 @@ bool RichEdit::savePlain(QIODevice& device, bool unicode, QString* error) const 
     textcodec::Utf16LeEncoder utf16(true);
     for (long position = 0; position < length;) {
         const long count = qMin(kSavePiece, length - position);
-        const char* bytes = reinterpret_cast<const char*>(sendMessage(this, SCI_GETRANGEPOINTER, position, count));
+        const char* bytes =
+            reinterpret_cast<const char*>(sendMessage(this, SCI_GETRANGEPOINTER, position, count));
         out.resize(0);
         if (unicode)
             utf16.append(bytes, count, out);
         else
             textcodec::appendWithCrLf(bytes, count, out);
-        if (!writeAll(device, out, error))
-            return false;
+        if (!writeAll(device, out, error)) return false;
         position += count;
     }
-    if (!unicode)
-        return true;
+    if (!unicode) return true;
     out.resize(0);
     utf16.finish(out);
     return writeAll(device, out, error);
@@ -297,10 +291,8 @@ bool RichEdit::saveRich(QIODevice& device, QString* error) const {
     std::vector<int> formatOfStyle(256, 0);
     for (const auto& [style, format] : d->styles.entries()) {
         RtfCharFormat complete = format;
-        if (complete.fontName.isEmpty())
-            complete.fontName = plain.fontName;
-        if (complete.halfPoints <= 0)
-            complete.halfPoints = plain.halfPoints;
+        if (complete.fontName.isEmpty()) complete.fontName = plain.fontName;
+        if (complete.halfPoints <= 0) complete.halfPoints = plain.halfPoints;
         formatOfStyle[style] = int(formats.size());
         formats.push_back(complete);
     }
@@ -313,7 +305,8 @@ bool RichEdit::saveRich(QIODevice& device, QString* error) const {
         // End the piece on a whole character.
         while (end < length && end > position + 1 && (sendMessage(this, SCI_GETCHARAT, end) & 0xC0) == 0x80)
             --end;
-        const char* bytes = reinterpret_cast<const char*>(sendMessage(this, SCI_GETRANGEPOINTER, position, end - position));
+        const char* bytes =
+            reinterpret_cast<const char*>(sendMessage(this, SCI_GETRANGEPOINTER, position, end - position));
         if (!d->richDocument) {
             writer.writeText(bytes, end - position, 0, out);
         } else {
@@ -326,8 +319,7 @@ bool RichEdit::saveRich(QIODevice& device, QString* error) const {
                 i = j;
             }
         }
-        if (!writeAll(device, out, error))
-            return false;
+        if (!writeAll(device, out, error)) return false;
         out.resize(0);
         position = end;
     }

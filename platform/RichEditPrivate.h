@@ -11,7 +11,8 @@
 namespace lumarest {
 
 // Sends a message to the editing surface with integer arguments (no overload guessing).
-inline long sendMessage(const QsciScintillaBase* editor, unsigned int message, long wParam = 0, long lParam = 0) {
+inline long sendMessage(const QsciScintillaBase* editor, unsigned int message, long wParam = 0,
+                        long lParam = 0) {
     return editor->SendScintilla(message, static_cast<unsigned long>(wParam), lParam);
 }
 inline long sendText(const QsciScintillaBase* editor, unsigned int message, long wParam, const char* text) {
@@ -53,7 +54,7 @@ struct UndoStep {
 class RichEditPrivate {
 public:
     RtfStyleTable styles;
-    bool richDocument = false;          // the current buffer keeps styles (loaded from RTF)
+    bool richDocument = false;           // the current buffer keeps styles (loaded from RTF)
     mutable bool indexAllocated = false; // the line character index of the current buffer
     QFont font;
     QColor textColor = Qt::black;

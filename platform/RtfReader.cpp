@@ -37,64 +37,114 @@ struct Group {
 
 int codePageForCharset(int charset) {
     switch (charset) {
-    case 77: return 10000;
-    case 128: return 932;
-    case 129: return 949;
-    case 134: return 936;
-    case 136: return 950;
-    case 161: return 1253;
-    case 162: return 1254;
-    case 163: return 1258;
-    case 177: return 1255;
-    case 178: return 1256;
-    case 186: return 1257;
-    case 204: return 1251;
-    case 222: return 874;
-    case 238: return 1250;
-    case 255: return 437;
-    default: return 0; // the document's code page
+    case 77:
+        return 10000;
+    case 128:
+        return 932;
+    case 129:
+        return 949;
+    case 134:
+        return 936;
+    case 136:
+        return 950;
+    case 161:
+        return 1253;
+    case 162:
+        return 1254;
+    case 163:
+        return 1258;
+    case 177:
+        return 1255;
+    case 178:
+        return 1256;
+    case 186:
+        return 1257;
+    case 204:
+        return 1251;
+    case 222:
+        return 874;
+    case 238:
+        return 1250;
+    case 255:
+        return 437;
+    default:
+        return 0; // the document's code page
     }
 }
 
 QByteArray decoderName(int codePage) {
     switch (codePage) {
-    case 437: return "IBM437";
-    case 932: return "Shift_JIS";
-    case 936: return "GBK";
-    case 949: return "EUC-KR";
-    case 950: return "Big5";
-    case 10000: return "macintosh";
-    case 65001: return "UTF-8";
-    default: return "windows-" + QByteArray::number(codePage);
+    case 437:
+        return "IBM437";
+    case 932:
+        return "Shift_JIS";
+    case 936:
+        return "GBK";
+    case 949:
+        return "EUC-KR";
+    case 950:
+        return "Big5";
+    case 10000:
+        return "macintosh";
+    case 65001:
+        return "UTF-8";
+    default:
+        return "windows-" + QByteArray::number(codePage);
     }
 }
 
 // Destinations whose text is not part of the document.
 bool isSkippedDestination(const QByteArray& word) {
-    static const char* const names[] = {
-        "stylesheet", "info",      "pict",      "object",    "header",    "headerl",      "headerr",
-        "headerf",    "footer",    "footerl",   "footerr",   "footerf",   "footnote",     "annotation",
-        "fldinst",    "themedata", "datastore", "listtable", "rsidtbl",   "generator",    "xmlnstbl",
-        "nonshppict", "revtbl",    "filetbl",   "bkmkstart", "bkmkend",   "atnid",        "atnauthor",
-        "private",    "txe",       "xe",        "tc",        "latentstyles", "listoverridetable",
-        "colorschememapping"};
+    static const char* const names[] = {"stylesheet",
+                                        "info",
+                                        "pict",
+                                        "object",
+                                        "header",
+                                        "headerl",
+                                        "headerr",
+                                        "headerf",
+                                        "footer",
+                                        "footerl",
+                                        "footerr",
+                                        "footerf",
+                                        "footnote",
+                                        "annotation",
+                                        "fldinst",
+                                        "themedata",
+                                        "datastore",
+                                        "listtable",
+                                        "rsidtbl",
+                                        "generator",
+                                        "xmlnstbl",
+                                        "nonshppict",
+                                        "revtbl",
+                                        "filetbl",
+                                        "bkmkstart",
+                                        "bkmkend",
+                                        "atnid",
+                                        "atnauthor",
+                                        "private",
+                                        "txe",
+                                        "xe",
+                                        "tc",
+                                        "latentstyles",
+                                        "listoverridetable",
+                                        "colorschememapping"};
     for (const char* name : names)
-        if (word == name)
-            return true;
+        if (word == name) return true;
     return false;
 }
 
 // Control words that stand for one character.
 char16_t specialCharacter(const QByteArray& word) {
     static const std::pair<const char*, char16_t> table[] = {
-        {"tab", u'\t'},       {"cell", u'\t'},       {"par", u'\n'},        {"line", u'\n'},
-        {"row", u'\n'},       {"emdash", 0x2014},    {"endash", 0x2013},    {"emspace", 0x2003},
-        {"enspace", 0x2002},  {"qmspace", 0x2005},   {"bullet", 0x2022},    {"lquote", 0x2018},
-        {"rquote", 0x2019},   {"ldblquote", 0x201C}, {"rdblquote", 0x201D}, {"zwj", 0x200D},
-        {"zwnj", 0x200C},     {"ltrmark", 0x200E},   {"rtlmark", 0x200F}};
+        {"tab", u'\t'},      {"cell", u'\t'},       {"par", u'\n'},        {"line", u'\n'},
+        {"row", u'\n'},      {"emdash", 0x2014},    {"endash", 0x2013},    {"emspace", 0x2003},
+        {"enspace", 0x2002}, {"qmspace", 0x2005},   {"bullet", 0x2022},    {"lquote", 0x2018},
+        {"rquote", 0x2019},  {"ldblquote", 0x201C}, {"rdblquote", 0x201D}, {"zwj", 0x200D},
+        {"zwnj", 0x200C},    {"ltrmark", 0x200E},   {"rtlmark", 0x200F}};
     for (const auto& [name, ch] : table)
-        if (word == name)
-            return ch;
+        if (word == name) return ch;
     return 0;
 }
 
@@ -194,20 +244,16 @@ void Reader::closeGroup() {
         --m_overflowDepth;
         return;
     }
-    if (m_stack.empty())
-        return;
-    if (group().destination == Destination::FontTable)
-        finishFontEntry();
+    if (m_stack.empty()) return;
+    if (group().destination == Destination::FontTable) finishFontEntry();
     m_stack.pop_back();
     formatChanged();
-    if (m_stack.empty())
-        m_done = true; // the document group is closed: what follows is not part of the text
+    if (m_stack.empty()) m_done = true; // the document group is closed: what follows is not part of the text
 }
 
 void Reader::readControl() {
     const qsizetype size = m_data.size();
-    if (m_pos >= size)
-        return;
+    if (m_pos >= size) return;
     const char first = m_data[m_pos];
     const bool letter = (first >= 'a' && first <= 'z') || (first >= 'A' && first <= 'Z');
     if (!letter) {
@@ -218,10 +264,8 @@ void Reader::readControl() {
     QByteArray word;
     while (m_pos < size) {
         const char c = m_data[m_pos];
-        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')))
-            break;
-        if (word.size() < kMaxWordLength)
-            word.append(c);
+        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'))) break;
+        if (word.size() < kMaxWordLength) word.append(c);
         ++m_pos;
     }
     bool negative = false;
@@ -233,20 +277,17 @@ void Reader::readControl() {
     qint64 value = 0;
     int digits = 0;
     while (m_pos < size && m_data[m_pos] >= '0' && m_data[m_pos] <= '9') {
-        if (digits++ < kMaxDigits)
-            value = value * 10 + (m_data[m_pos] - '0');
+        if (digits++ < kMaxDigits) value = value * 10 + (m_data[m_pos] - '0');
         hasParam = true;
         ++m_pos;
     }
-    if (m_pos < size && m_data[m_pos] == ' ')
-        ++m_pos; // the delimiter belongs to the control word
+    if (m_pos < size && m_data[m_pos] == ' ') ++m_pos; // the delimiter belongs to the control word
     value = qBound<qint64>(-2147483647LL, negative ? -value : value, 2147483647LL);
     controlWord(word, hasParam, int(value));
 }
 
 bool Reader::consumeFallback() {
-    if (m_skipFallback <= 0)
-        return false;
+    if (m_skipFallback <= 0) return false;
     --m_skipFallback;
     return true;
 }
@@ -262,8 +303,7 @@ void Reader::controlSymbol(char symbol) {
             ++m_pos;
             ++digits;
         }
-        if (digits < 2 || destination == Destination::Skip || destination == Destination::ColorTable)
-            return;
+        if (digits < 2 || destination == Destination::Skip || destination == Destination::ColorTable) return;
         if (destination == Destination::FontTable) {
             if (!consumeFallback() && m_fontNameBytes.size() < kMaxFontNameBytes)
                 m_fontNameBytes.append(char(value));
@@ -273,8 +313,7 @@ void Reader::controlSymbol(char symbol) {
         return;
     }
     if (symbol == '*') {
-        if (!m_stack.empty())
-            group().destination = Destination::Skip;
+        if (!m_stack.empty()) group().destination = Destination::Skip;
         return;
     }
     if (destination != Destination::Text) {
@@ -282,32 +321,39 @@ void Reader::controlSymbol(char symbol) {
             m_fontNameBytes.append(symbol);
         return;
     }
-    if (consumeFallback())
-        return;
+    if (consumeFallback()) return;
     switch (symbol) {
     case '\\':
     case '{':
-    case '}': addText(QString(QChar(symbol))); break;
-    case '~': addText(QString(QChar(0x00A0))); break;
-    case '_': addText(QString(QChar(0x2011))); break;
+    case '}':
+        addText(QString(QChar(symbol)));
+        break;
+    case '~':
+        addText(QString(QChar(0x00A0)));
+        break;
+    case '_':
+        addText(QString(QChar(0x2011)));
+        break;
     case '\r':
-    case '\n': addText(QStringLiteral("\n")); break;
-    default: break; // \- optional hyphen, \: index entry, \| formula: nothing to show
+    case '\n':
+        addText(QStringLiteral("\n"));
+        break;
+    default:
+        break; // \- optional hyphen, \: index entry, \| formula: nothing to show
     }
 }
 
 void Reader::controlWord(const QByteArray& word, bool hasParam, int param) {
     if (word == "bin") { // binary data: skipped in every destination
         flushBytes();
-        const qsizetype length = qBound<qsizetype>(0, hasParam ? qsizetype(param) : 0, m_data.size() - m_pos);
+        const qsizetype length =
+            qBound<qsizetype>(0, hasParam ? qsizetype(param) : 0, m_data.size() - m_pos);
         m_pos += length;
         return;
     }
-    if (m_stack.empty())
-        return;
+    if (m_stack.empty()) return;
     Group& g = group();
-    if (g.destination == Destination::Skip)
-        return;
+    if (g.destination == Destination::Skip) return;
     if (word == "fonttbl") {
         g.destination = Destination::FontTable;
         return;
@@ -349,8 +395,7 @@ void Reader::controlWord(const QByteArray& word, bool hasParam, int param) {
     }
     // Header words.
     if (word == "ansicpg") {
-        if (param > 0 && QStringDecoder(decoderName(param).constData()).isValid())
-            m_ansiCodePage = param;
+        if (param > 0 && QStringDecoder(decoderName(param).constData()).isValid()) m_ansiCodePage = param;
         return;
     }
     if (word == "deff") {
@@ -363,11 +408,9 @@ void Reader::controlWord(const QByteArray& word, bool hasParam, int param) {
         return;
     }
     if (word == "u") {
-        if (consumeFallback())
-            return;
+        if (consumeFallback()) return;
         const int unit = param < 0 ? param + 65536 : param;
-        if (unit >= 0 && unit <= 0xFFFF)
-            addText(QString(QChar(char16_t(unit))));
+        if (unit >= 0 && unit <= 0xFFFF) addText(QString(QChar(char16_t(unit))));
         m_skipFallback = g.unicodeSkip;
         return;
     }
@@ -394,8 +437,7 @@ void Reader::controlWord(const QByteArray& word, bool hasParam, int param) {
     } else if (word == "cf") {
         g.color = param;
     } else if (const char16_t ch = specialCharacter(word)) {
-        if (!consumeFallback())
-            addText(QString(QChar(ch)));
+        if (!consumeFallback()) addText(QString(QChar(ch)));
         return;
     } else {
         consumeFallback(); // an unknown word counts as one character of a \u fallback
@@ -405,13 +447,12 @@ void Reader::controlWord(const QByteArray& word, bool hasParam, int param) {
 }
 
 void Reader::textByte(unsigned char byte) {
-    if (m_stack.empty())
-        return;
+    if (m_stack.empty()) return;
     switch (group().destination) {
-    case Destination::Skip: return;
+    case Destination::Skip:
+        return;
     case Destination::FontTable:
-        if (consumeFallback())
-            return;
+        if (consumeFallback()) return;
         if (byte == ';')
             finishFontEntry();
         else if (m_fontNameBytes.size() < kMaxFontNameBytes)
@@ -425,10 +466,10 @@ void Reader::textByte(unsigned char byte) {
             m_red = m_green = m_blue = -1;
         }
         return;
-    case Destination::Text: break;
+    case Destination::Text:
+        break;
     }
-    if (consumeFallback())
-        return;
+    if (consumeFallback()) return;
     const int codePage = currentCodePage();
     const RtfCharFormat& format = currentFormat();
     if (!m_pendingBytes.isEmpty() && (codePage != m_pendingCodePage || !(format == m_pendingBytesFormat)))
@@ -441,8 +482,7 @@ void Reader::textByte(unsigned char byte) {
 }
 
 void Reader::flushFontBytes() {
-    if (m_fontNameBytes.isEmpty())
-        return;
+    if (m_fontNameBytes.isEmpty()) return;
     const int codePage = m_fontCodePages.value(m_tableFont, 0);
     m_fontName += decode(m_fontNameBytes, codePage ? codePage : m_ansiCodePage);
     m_fontNameBytes.clear();
@@ -480,10 +520,8 @@ QString Reader::decode(const QByteArray& bytes, int codePage) {
     auto it = m_decoders.find(codePage);
     if (it == m_decoders.end()) {
         QStringDecoder decoder(decoderName(codePage).constData());
-        if (!decoder.isValid())
-            decoder = QStringDecoder("windows-1252");
-        if (!decoder.isValid())
-            decoder = QStringDecoder(QStringConverter::Latin1);
+        if (!decoder.isValid()) decoder = QStringDecoder("windows-1252");
+        if (!decoder.isValid()) decoder = QStringDecoder(QStringConverter::Latin1);
         it = m_decoders.emplace(codePage, std::move(decoder)).first;
     }
     it->second.resetState();
@@ -493,36 +531,30 @@ QString Reader::decode(const QByteArray& bytes, int codePage) {
 void Reader::addText(const QString& text) {
     flushBytes();
     const RtfCharFormat& format = currentFormat();
-    if (!m_pendingText.isEmpty() && !(format == m_pendingFormat))
-        flushText();
-    if (m_pendingText.isEmpty())
-        m_pendingFormat = format;
+    if (!m_pendingText.isEmpty() && !(format == m_pendingFormat)) flushText();
+    if (m_pendingText.isEmpty()) m_pendingFormat = format;
     m_pendingText += text;
 }
 
 void Reader::flushBytes() {
-    if (m_pendingBytes.isEmpty())
-        return;
+    if (m_pendingBytes.isEmpty()) return;
     const QString text = decode(m_pendingBytes, m_pendingCodePage);
     m_pendingBytes.clear();
-    if (!m_pendingText.isEmpty() && !(m_pendingBytesFormat == m_pendingFormat))
-        flushText();
-    if (m_pendingText.isEmpty())
-        m_pendingFormat = m_pendingBytesFormat;
+    if (!m_pendingText.isEmpty() && !(m_pendingBytesFormat == m_pendingFormat)) flushText();
+    if (m_pendingText.isEmpty()) m_pendingFormat = m_pendingBytesFormat;
     m_pendingText += text;
 }
 
 void Reader::flushText() {
-    if (m_pendingText.isEmpty())
-        return;
+    if (m_pendingText.isEmpty()) return;
     const QByteArray bytes = textcodec::fromQString(m_pendingText);
     m_pendingText.clear();
-    if (bytes.isEmpty())
-        return;
+    if (bytes.isEmpty()) return;
     std::vector<RtfRun>& runs = m_document->runs;
     const qsizetype start = m_document->text.size();
     m_document->text.append(bytes);
-    if (!runs.empty() && runs.back().format == m_pendingFormat && runs.back().start + runs.back().length == start)
+    if (!runs.empty() && runs.back().format == m_pendingFormat &&
+        runs.back().start + runs.back().length == start)
         runs.back().length += bytes.size();
     else
         runs.push_back({start, bytes.size(), m_pendingFormat});
@@ -536,8 +568,7 @@ bool readRtf(const QByteArray& data, RtfDocument* document, QString* error) {
            (data[start] == ' ' || data[start] == '\t' || data[start] == '\r' || data[start] == '\n'))
         ++start;
     if (!data.mid(start, 5).startsWith("{\\rtf")) {
-        if (error)
-            *error = QStringLiteral("The file is not in the rich text format.");
+        if (error) *error = QStringLiteral("The file is not in the rich text format.");
         return false;
     }
     *document = RtfDocument();

@@ -13,8 +13,7 @@ QByteArray fontNameForTable(const QString& name) {
     QByteArray out;
     for (QChar ch : name) {
         const char16_t c = ch.unicode();
-        if (c == ';' || c < 0x20)
-            continue;
+        if (c == ';' || c < 0x20) continue;
         if (c == '\\' || c == '{' || c == '}')
             out.append('\\').append(char(c));
         else if (c < 0x80)
@@ -30,20 +29,17 @@ QByteArray fontNameForTable(const QString& name) {
 RtfWriter::RtfWriter(std::vector<RtfCharFormat> formats) : m_formats(std::move(formats)) {
     for (const RtfCharFormat& format : m_formats) {
         auto font = std::find(m_fontNames.begin(), m_fontNames.end(), format.fontName);
-        if (font == m_fontNames.end())
-            font = m_fontNames.insert(m_fontNames.end(), format.fontName);
+        if (font == m_fontNames.end()) font = m_fontNames.insert(m_fontNames.end(), format.fontName);
         m_fontOfFormat.push_back(int(font - m_fontNames.begin()));
         int color = 0;
         if (format.color.isValid()) {
             auto it = std::find(m_colors.begin(), m_colors.end(), format.color);
-            if (it == m_colors.end())
-                it = m_colors.insert(m_colors.end(), format.color);
+            if (it == m_colors.end()) it = m_colors.insert(m_colors.end(), format.color);
             color = int(it - m_colors.begin()) + 1;
         }
         m_colorOfFormat.push_back(color);
     }
-    if (m_fontNames.empty())
-        m_fontNames.push_back(QString());
+    if (m_fontNames.empty()) m_fontNames.push_back(QString());
 }
 
 void RtfWriter::writeHeader(QByteArray& out) const {
@@ -69,22 +65,17 @@ void RtfWriter::writeHeader(QByteArray& out) const {
 void RtfWriter::writeFormat(int formatIndex, QByteArray& out) const {
     const RtfCharFormat& format = m_formats[formatIndex];
     out.append("\\plain\\f").append(QByteArray::number(m_fontOfFormat[formatIndex]));
-    if (format.halfPoints > 0)
-        out.append("\\fs").append(QByteArray::number(format.halfPoints));
-    if (format.bold)
-        out.append("\\b");
-    if (format.italic)
-        out.append("\\i");
-    if (format.underline)
-        out.append("\\ul");
+    if (format.halfPoints > 0) out.append("\\fs").append(QByteArray::number(format.halfPoints));
+    if (format.bold) out.append("\\b");
+    if (format.italic) out.append("\\i");
+    if (format.underline) out.append("\\ul");
     if (m_colorOfFormat[formatIndex] > 0)
         out.append("\\cf").append(QByteArray::number(m_colorOfFormat[formatIndex]));
     out.append(' ');
 }
 
 void RtfWriter::writeText(const char* utf8, qsizetype length, int formatIndex, QByteArray& out) {
-    if (formatIndex < 0 || formatIndex >= int(m_formats.size()))
-        formatIndex = 0;
+    if (formatIndex < 0 || formatIndex >= int(m_formats.size())) formatIndex = 0;
     if (length > 0 && formatIndex != m_currentFormat && !m_formats.empty()) {
         writeFormat(formatIndex, out);
         m_currentFormat = formatIndex;
@@ -95,8 +86,7 @@ void RtfWriter::writeText(const char* utf8, qsizetype length, int formatIndex, Q
     while (i < length) {
         const unsigned char c = s[i];
         if (c >= 0x20 && c < 0x80) {
-            if (c == '\\' || c == '{' || c == '}')
-                out.append('\\');
+            if (c == '\\' || c == '{' || c == '}') out.append('\\');
             out.append(char(c));
             ++i;
         } else if (c == '\n') {
@@ -118,6 +108,8 @@ void RtfWriter::writeText(const char* utf8, qsizetype length, int formatIndex, Q
     }
 }
 
-void RtfWriter::writeFooter(QByteArray& out) const { out.append("\r\n}\r\n"); }
+void RtfWriter::writeFooter(QByteArray& out) const {
+    out.append("\r\n}\r\n");
+}
 
 } // namespace lumarest

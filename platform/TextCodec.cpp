@@ -11,18 +11,16 @@ namespace {
 
 constexpr char16_t kReplacement = 0xFFFD;
 
-bool isTrail(unsigned char c) { return c >= 0x80 && c < 0xC0; }
+bool isTrail(unsigned char c) {
+    return c >= 0x80 && c < 0xC0;
+}
 
 // The sequence length a lead byte announces; 0 for a byte that cannot start one.
 int announcedLength(unsigned char lead) {
-    if (lead < 0x80)
-        return 1;
-    if (lead >= 0xC2 && lead <= 0xDF)
-        return 2;
-    if (lead >= 0xE0 && lead <= 0xEF)
-        return 3;
-    if (lead >= 0xF0 && lead <= 0xF4)
-        return 4;
+    if (lead < 0x80) return 1;
+    if (lead >= 0xC2 && lead <= 0xDF) return 2;
+    if (lead >= 0xE0 && lead <= 0xEF) return 3;
+    if (lead >= 0xF0 && lead <= 0xF4) return 4;
     return 0;
 }
 
@@ -30,10 +28,14 @@ int announcedLength(unsigned char lead) {
 // points past U+10FFFF). Surrogates (ED A0..BF) are allowed here; callers decide about them.
 bool secondByteFits(unsigned char lead, unsigned char second) {
     switch (lead) {
-    case 0xE0: return second >= 0xA0 && second <= 0xBF;
-    case 0xF0: return second >= 0x90 && second <= 0xBF;
-    case 0xF4: return second >= 0x80 && second <= 0x8F;
-    default: return isTrail(second);
+    case 0xE0:
+        return second >= 0xA0 && second <= 0xBF;
+    case 0xF0:
+        return second >= 0x90 && second <= 0xBF;
+    case 0xF4:
+        return second >= 0x80 && second <= 0x8F;
+    default:
+        return isTrail(second);
     }
 }
 
@@ -49,14 +51,11 @@ Shape readSequence(const unsigned char* s, qsizetype available, int* length, cha
         *codePoint = lead;
         return Shape::Scalar;
     }
-    if (needed == 0)
-        return Shape::Invalid;
+    if (needed == 0) return Shape::Invalid;
     for (int i = 1; i < needed; ++i) {
-        if (i >= available)
-            return Shape::Incomplete;
+        if (i >= available) return Shape::Incomplete;
         const bool fits = i == 1 ? secondByteFits(lead, s[1]) : isTrail(s[i]);
-        if (!fits)
-            return Shape::Invalid;
+        if (!fits) return Shape::Invalid;
     }
     char32_t cp = 0;
     if (needed == 2)
@@ -71,7 +70,9 @@ Shape readSequence(const unsigned char* s, qsizetype available, int* length, cha
     return (cp >= 0xD800 && cp <= 0xDFFF) ? Shape::Surrogate : Shape::Scalar;
 }
 
-bool isNoncharacter(char32_t cp) { return (cp & 0xFFFE) == 0xFFFE || (cp >= 0xFDD0 && cp <= 0xFDEF); }
+bool isNoncharacter(char32_t cp) {
+    return (cp & 0xFFFE) == 0xFFFE || (cp >= 0xFDD0 && cp <= 0xFDEF);
+}
 
 char* putUtf8(char32_t cp, char* p) {
     if (cp < 0x80) {
@@ -105,8 +106,7 @@ int validSequenceLength(const unsigned char* s, qsizetype available) {
     char32_t cp = 0;
     // The editing surface treats surrogates and noncharacters as invalid bytes; so do we, so that
     // positions agree with it.
-    if (readSequence(s, available, &length, &cp) != Shape::Scalar || isNoncharacter(cp))
-        return 0;
+    if (readSequence(s, available, &length, &cp) != Shape::Scalar || isNoncharacter(cp)) return 0;
     return length;
 }
 
@@ -151,8 +151,7 @@ QByteArray fromQString(const QString& text) {
         if (c < 0x80) {
             if (c == '\r') {
                 *p++ = '\n';
-                if (i + 1 < n && u[i + 1] == '\n')
-                    ++i;
+                if (i + 1 < n && u[i + 1] == '\n') ++i;
             } else {
                 *p++ = char(c);
             }
@@ -172,13 +171,11 @@ QByteArray fromQString(const QString& text) {
 }
 
 qsizetype LineEndNormalizer::normalize(char* data, qsizetype length) {
-    if (length == 0)
-        return 0;
+    if (length == 0) return 0;
     qsizetype read = 0;
     if (m_dropLeadingLf) {
         m_dropLeadingLf = false;
-        if (data[0] == '\n')
-            read = 1;
+        if (data[0] == '\n') read = 1;
     }
     char* out = data;
     const char* end = data + length;
@@ -186,11 +183,9 @@ qsizetype LineEndNormalizer::normalize(char* data, qsizetype length) {
         const char* from = data + read;
         const char* cr = static_cast<const char*>(std::memchr(from, '\r', size_t(end - from)));
         const char* stop = cr ? cr : end;
-        if (out != from)
-            std::memmove(out, from, size_t(stop - from));
+        if (out != from) std::memmove(out, from, size_t(stop - from));
         out += stop - from;
-        if (!cr)
-            break;
+        if (!cr) break;
         *out++ = '\n';
         if (cr + 1 == end) {
             m_dropLeadingLf = true; // the next piece may start with this CR's LF
@@ -244,16 +239,14 @@ void appendWithCrLf(const char* data, qsizetype length, QByteArray& out) {
     while (i + 8 <= length) {
         quint64 word;
         std::memcpy(&word, data + i, 8);
-        if (hasByte(word, '\n'))
-            break;
+        if (hasByte(word, '\n')) break;
         std::memcpy(p, &word, 8);
         p += 8;
         i += 8;
     }
 #endif
     for (; i < length; ++i) {
-        if (data[i] == '\n')
-            *p++ = '\r';
+        if (data[i] == '\n') *p++ = '\r';
         *p++ = data[i];
     }
     out.truncate(p - out.constData());
@@ -305,11 +298,9 @@ void Utf16LeDecoder::append(const char* data, qsizetype length, QByteArray& out)
 void Utf16LeDecoder::finish(QByteArray& out) {
     char buffer[8];
     char* p = buffer;
-    if (m_highSurrogate)
-        p = putUtf8(m_highSurrogate, p);
+    if (m_highSurrogate) p = putUtf8(m_highSurrogate, p);
     m_highSurrogate = 0;
-    if (m_haveOddByte)
-        p = putUtf8(kReplacement, p); // half a character cannot be kept
+    if (m_haveOddByte) p = putUtf8(kReplacement, p); // half a character cannot be kept
     m_haveOddByte = false;
     out.append(buffer, p - buffer);
 }
@@ -320,8 +311,7 @@ qsizetype Utf16LeEncoder::encodeOne(const unsigned char* s, qsizetype available,
     char32_t cp = 0;
     switch (readSequence(s, available, &length, &cp)) {
     case Shape::Incomplete:
-        if (!last)
-            return 0;
+        if (!last) return 0;
         [[fallthrough]];
     case Shape::Invalid:
         p = putUtf16Le(kReplacement, p);
@@ -345,7 +335,9 @@ void Utf16LeEncoder::append(const char* data, qsizetype length, QByteArray& out)
     encode(reinterpret_cast<const unsigned char*>(data), length, false, out);
 }
 
-void Utf16LeEncoder::finish(QByteArray& out) { encode(nullptr, 0, true, out); }
+void Utf16LeEncoder::finish(QByteArray& out) {
+    encode(nullptr, 0, true, out);
+}
 
 void Utf16LeEncoder::encode(const unsigned char* s, qsizetype length, bool last, QByteArray& out) {
     // Two output bytes per input byte at most (a four-byte sequence gives four), four for a line feed
@@ -389,8 +381,7 @@ void Utf16LeEncoder::encode(const unsigned char* s, qsizetype length, bool last,
             if (i + 16 <= length) {
                 const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
                 unsigned stop = unsigned(_mm_movemask_epi8(block));
-                if (crlf)
-                    stop |= unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(block, lineFeed)));
+                if (crlf) stop |= unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(block, lineFeed)));
                 _mm_storeu_si128(reinterpret_cast<__m128i*>(p), _mm_unpacklo_epi8(block, zero));
                 _mm_storeu_si128(reinterpret_cast<__m128i*>(p + 16), _mm_unpackhi_epi8(block, zero));
                 const int ascii = stop ? __builtin_ctz(stop) : 16;
@@ -401,8 +392,7 @@ void Utf16LeEncoder::encode(const unsigned char* s, qsizetype length, bool last,
                 }
             }
 #endif
-            if (c == '\n' && crlf)
-                p = putUtf16Le(u'\r', p);
+            if (c == '\n' && crlf) p = putUtf16Le(u'\r', p);
             p = putUtf16Le(c, p);
             ++i;
             continue;

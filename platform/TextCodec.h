@@ -17,7 +17,9 @@ int validSequenceLength(const unsigned char* s, qsizetype available);
 
 // Buffer bytes to a QString, one U+FFFD per invalid byte.
 QString toQString(const char* bytes, qsizetype length);
-inline QString toQString(const QByteArray& bytes) { return toQString(bytes.constData(), bytes.size()); }
+inline QString toQString(const QByteArray& bytes) {
+    return toQString(bytes.constData(), bytes.size());
+}
 
 // Text to buffer bytes: CR LF and lone CR become LF; a lone surrogate becomes U+FFFD.
 QByteArray fromQString(const QString& text);

@@ -42,6 +42,8 @@ inline QByteArray utf16le(const QString& text) {
     return bytes;
 }
 
-inline std::string show(const QString& s) { return s.toStdString(); }
+inline std::string show(const QString& s) {
+    return s.toStdString();
+}
 
 } // namespace richedit_test

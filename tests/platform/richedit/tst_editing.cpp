@@ -40,20 +40,19 @@ protected:
 // Positions count UTF-16 units, a line break is one character, and characters outside the basic
 // plane count two: selection, selected text and lengths agree with QString.
 TEST_F(RichEditEditing, PositionsCountCharactersAsQStringDoes) {
-    const QString text = QString::fromUtf8("a\xc3\xa9\xf0\x9f\x98\x80" "b\r\nc\xe2\x82\xac\r\nlast");
+    const QString text = QString::fromUtf8("a\xc3\xa9\xf0\x9f\x98\x80"
+                                           "b\r\nc\xe2\x82\xac\r\nlast");
     editor.setText(text);
     const QString shown = QString(text).replace("\r\n", "\n");
     ASSERT_EQ(editor.text(), shown);
     EXPECT_EQ(editor.textLength(), shown.size());
     for (int start = 0; start <= shown.size(); ++start) {
-        if (start > 0 && shown[start - 1].isHighSurrogate())
-            continue; // the middle of a pair is no position
+        if (start > 0 && shown[start - 1].isHighSurrogate()) continue; // the middle of a pair is no position
         editor.setSelStart(start);
         EXPECT_EQ(editor.selStart(), start);
         editor.setSelLength(2);
         const QString expected = shown.mid(start, 2);
-        if (!expected.endsWith(QChar(0xD83D)))
-            EXPECT_EQ(editor.selText(), expected) << start;
+        if (!expected.endsWith(QChar(0xD83D))) EXPECT_EQ(editor.selText(), expected) << start;
     }
     editor.setSelStart(shown.indexOf("last") + 2);
     EXPECT_EQ(editor.caretLine(), 2);
@@ -72,7 +71,9 @@ TEST_F(RichEditEditing, PositionsCountCharactersAsQStringDoes) {
 
 // Bytes that are not valid UTF-8 (from a plain file) count one character each, everywhere.
 TEST_F(RichEditEditing, InvalidBytesCountOneCharacterEach) {
-    const QByteArray bytes("a\xff" "b\xc3(\xe2\x82\xed\xa0\x80\xef\xbf\xbe\xf4\x90\x80\x80\xc0\x80z", 20);
+    const QByteArray bytes("a\xff"
+                           "b\xc3(\xe2\x82\xed\xa0\x80\xef\xbf\xbe\xf4\x90\x80\x80\xc0\x80z",
+                           20);
     ASSERT_TRUE(editor.loadFromFile(write("odd.txt", bytes)));
     const QString shown = editor.text();
     EXPECT_EQ(editor.textLength(), shown.size());
@@ -186,14 +187,14 @@ struct WordCase {
 // word before it (delimiters skipped), else the first word after it.
 TEST_F(RichEditEditing, WordAtCaret) {
     const WordCase cases[] = {
-        {"hello world", 0, "hello"},       // the start of the text: the first word
-        {"hello world", 2, "hello"},       // inside a word
-        {"hello world", 5, "hello"},       // just after a word
-        {"hello world", 6, "world"},       // just before a word
-        {"hello   world", 7, "hello"},     // among blanks: the word before
-        {"   first", 1, "first"},          // blanks at the start: the word after
-        {"one,two", 4, "two"},             // punctuation delimits
-        {"one.\n\nnext", 5, "one"},        // over line breaks
+        {"hello world", 0, "hello"},   // the start of the text: the first word
+        {"hello world", 2, "hello"},   // inside a word
+        {"hello world", 5, "hello"},   // just after a word
+        {"hello world", 6, "world"},   // just before a word
+        {"hello   world", 7, "hello"}, // among blanks: the word before
+        {"   first", 1, "first"},      // blanks at the start: the word after
+        {"one,two", 4, "two"},         // punctuation delimits
+        {"one.\n\nnext", 5, "one"},    // over line breaks
         {"snake_case99 x", 3, "snake_case99"},
         {"", 0, ""},
         {"  ...  ", 3, ""},
@@ -208,7 +209,8 @@ TEST_F(RichEditEditing, WordAtCaret) {
     editor.setSelStart(2);
     EXPECT_EQ(editor.wordAtCaret(), QString::fromUtf8("gr\xc3\xbc\xc3\x9f"));
     editor.setSelStart(5);
-    EXPECT_EQ(editor.wordAtCaret(), QString::fromUtf8("\xf0\x9d\x90\x80\xce\xb1")); // a letter outside the basic plane
+    EXPECT_EQ(editor.wordAtCaret(),
+              QString::fromUtf8("\xf0\x9d\x90\x80\xce\xb1")); // a letter outside the basic plane
 }
 
 // A click on a detected web address reports it, after the click; a click elsewhere or with detection
@@ -275,8 +277,7 @@ TEST_F(RichEditEditing, FindHonoursDirectionCaseAndWholeWords) {
         SCOPED_TRACE(c.what);
         int length = -1;
         EXPECT_EQ(editor.find(QString::fromUtf8(c.what), c.from, c.options, &length), c.expected);
-        if (c.expected >= 0)
-            EXPECT_EQ(length, QString::fromUtf8(c.what).size());
+        if (c.expected >= 0) EXPECT_EQ(length, QString::fromUtf8(c.what).size());
     }
     editor.setSelStart(0);
     ASSERT_TRUE(editor.findNext("cat", FindOption::MatchCase));
@@ -373,7 +374,8 @@ TEST_F(RichEditEditing, PrintsWithTheTitle) {
     EXPECT_EQ(printer->docName(), "/home/user/My Document.txt");
     const QByteArray pdf = read("out.pdf");
     EXPECT_GT(pdf.size(), 1000);
-    EXPECT_GE(pdf.count("/Type /Page") - pdf.count("/Type /Pages"), 2) << "200 lines fill more than one page";
+    EXPECT_GE(pdf.count("/Type /Page") - pdf.count("/Type /Pages"), 2)
+        << "200 lines fill more than one page";
 }
 
 } // namespace

@@ -32,11 +32,12 @@ TEST_F(RichEditFiles, PlainTextLoadsAndSavesByTheLineRules) {
         {"lone cr", "one\rtwo\r", "one\ntwo\n", "one\r\ntwo\r\n"},
         {"mixed", "a\r\nb\rc\nd\r\r\n", "a\nb\nc\nd\n\n", "a\r\nb\r\nc\r\nd\r\n\r\n"},
         {"empty file", "", "", ""},
-        {"nul inside", QByteArray("a\0b\r\nc", 6), QString::fromUtf16(u"a\0b\nc", 5), QByteArray("a\0b\r\nc", 6)},
+        {"nul inside", QByteArray("a\0b\r\nc", 6), QString::fromUtf16(u"a\0b\nc", 5),
+         QByteArray("a\0b\r\nc", 6)},
         {"utf-8 text", "caf\xc3\xa9 \xe2\x82\xac", QString::fromUtf8("caf\xc3\xa9 \xe2\x82\xac"),
          "caf\xc3\xa9 \xe2\x82\xac"},
-        {"invalid utf-8", "\xff\xfe a\xc3 \xe2\x82", QString::fromUtf16(u"\xfffd\xfffd a\xfffd \xfffd\xfffd"),
-         "\xff\xfe a\xc3 \xe2\x82"},
+        {"invalid utf-8", "\xff\xfe a\xc3 \xe2\x82",
+         QString::fromUtf16(u"\xfffd\xfffd a\xfffd \xfffd\xfffd"), "\xff\xfe a\xc3 \xe2\x82"},
     };
     for (const PlainCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -61,7 +62,8 @@ TEST_F(RichEditFiles, UnicodeModeReadsAndWritesUtf16WithoutByteOrderMark) {
     EXPECT_EQ(editor.text(), QString(text).replace("\r\n", "\n").replace('\r', '\n'));
     EXPECT_EQ(editor.loadedFormat(), StreamFormat::Unicode);
     ASSERT_TRUE(editor.saveToFile(path("u-out.txt"), &error)) << show(error);
-    EXPECT_EQ(read("u-out.txt"), utf16le(QString::fromUtf8("Zeile \xc3\xa9\xe2\x82\xac \xf0\x9f\x98\x80\r\nzwei\r\ndrei")));
+    EXPECT_EQ(read("u-out.txt"),
+              utf16le(QString::fromUtf8("Zeile \xc3\xa9\xe2\x82\xac \xf0\x9f\x98\x80\r\nzwei\r\ndrei")));
     // The same text saved outside Unicode mode is 8-bit text.
     editor.setUnicodeMode(false);
     ASSERT_TRUE(editor.saveToFile(path("p-out.txt"), &error));
@@ -135,8 +137,7 @@ TEST_F(RichEditFiles, ReadErrorMidwayRestoresTheOldText) {
     class FailingDevice : public QIODevice {
     protected:
         qint64 readData(char* data, qint64 max) override {
-            if (m_served)
-                return -1;
+            if (m_served) return -1;
             m_served = true;
             const qint64 n = qMin<qint64>(max, 5);
             memcpy(data, "abcde", size_t(n));

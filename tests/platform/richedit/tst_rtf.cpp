@@ -15,13 +15,14 @@ using namespace richedit_test;
 
 namespace {
 
-QString textOf(const RtfDocument& document) { return QString::fromUtf8(document.text); }
+QString textOf(const RtfDocument& document) {
+    return QString::fromUtf8(document.text);
+}
 
 // The format of the byte at an offset of the reader's text.
 RtfCharFormat formatAt(const RtfDocument& document, qsizetype offset) {
     for (const auto& run : document.runs)
-        if (offset >= run.start && offset < run.start + run.length)
-            return run.format;
+        if (offset >= run.start && offset < run.start + run.length) return run.format;
     ADD_FAILURE() << "no run at " << offset;
     return {};
 }
@@ -100,7 +101,8 @@ TEST(RtfReader, SurvivesDamagedAndHostileInput) {
         {"deep nesting", deepNesting(100000), "deep after"},
         {"huge numbers", "{\\rtf1\\fs99999999999999999999999 a\\cf-99999999999 b\\f123456789012 c}", "abc"},
         {"huge unicode value", "{\\rtf1 \\u99999999999 x\\u-99999999 ?y}", "y"},
-        {"huge unicode skip", "{\\rtf1\\uc99999999 \\u8364 abcdefghijklmnop}", QString::fromUtf8("\xe2\x82\xac") + "ijklmnop"},
+        {"huge unicode skip", "{\\rtf1\\uc99999999 \\u8364 abcdefghijklmnop}",
+         QString::fromUtf8("\xe2\x82\xac") + "ijklmnop"},
         {"huge binary length", "{\\rtf1 a\\bin99999999999 \x01\x02\x03", "a"},
         {"negative binary length", "{\\rtf1 a\\bin-5 b}", "ab"},
         {"colour index out of range", "{\\rtf1{\\colortbl;\\red1;}\\cf55 a\\cf-1 b}", "ab"},
@@ -119,8 +121,7 @@ TEST(RtfReader, SurvivesDamagedAndHostileInput) {
         timer.start();
         ASSERT_TRUE(lumarest::readRtf(c.data, &document));
         EXPECT_LT(timer.elapsed(), 5000) << "reading took far too long";
-        if (!c.expected.isNull())
-            EXPECT_EQ(textOf(document), c.expected);
+        if (!c.expected.isNull()) EXPECT_EQ(textOf(document), c.expected);
         qsizetype covered = 0;
         for (const auto& run : document.runs) {
             EXPECT_EQ(run.start, covered);
@@ -169,8 +170,8 @@ protected:
     }
     QString fontAt(int position) {
         char name[256] = {};
-        editor.SendScintilla(QsciScintillaBase::SCI_STYLEGETFONT, static_cast<unsigned long>(styleAt(position)),
-                             static_cast<void*>(name));
+        editor.SendScintilla(QsciScintillaBase::SCI_STYLEGETFONT,
+                             static_cast<unsigned long>(styleAt(position)), static_cast<void*>(name));
         return QString::fromUtf8(name);
     }
 
@@ -203,7 +204,8 @@ TEST_F(RichEditRtf, RoundTripKeepsTextAndFormatting) {
 
 // Typing into rich text takes the format of the character before the caret, and saving keeps it.
 TEST_F(RichEditRtf, TypedTextTakesTheFormatBeforeIt) {
-    ASSERT_TRUE(editor.loadFromFile(write("b.rtf", "{\\rtf1{\\fonttbl{\\f0 Arial;}}\\f0 plain \\b bold\\b0}")));
+    ASSERT_TRUE(
+        editor.loadFromFile(write("b.rtf", "{\\rtf1{\\fonttbl{\\f0 Arial;}}\\f0 plain \\b bold\\b0}")));
     editor.setSelStart(8); // after "plain bo"
     editor.replaceSelection("XX");
     EXPECT_EQ(editor.text(), "plain boXXld");
@@ -223,8 +225,8 @@ TEST_F(RichEditRtf, PlainTextAndHostileFilesSaveAsRtf) {
     ASSERT_TRUE(lumarest::readRtf(read("plain.rtf"), &document));
     EXPECT_EQ(textOf(document), QString::fromUtf8("line one\n\xe2\x82\xac {x}\\"));
 
-    const QByteArray bad = "{\\rtf1 " + QByteArray(50000, '{') + "deep" + QByteArray(50000, '}') +
-                           " after{\\b\\fs999999999 x";
+    const QByteArray bad =
+        "{\\rtf1 " + QByteArray(50000, '{') + "deep" + QByteArray(50000, '}') + " after{\\b\\fs999999999 x";
     ASSERT_TRUE(editor.loadFromFile(write("bad.rtf", bad)));
     const QString shown = editor.text();
     EXPECT_EQ(shown, "deep afterx");

@@ -26,7 +26,8 @@ template <typename Converter> QByteArray convertByteByByte(const QByteArray& inp
     return out;
 }
 
-template <typename Converter> void expectPieceIndependent(const QByteArray& input, const QByteArray& expected) {
+template <typename Converter>
+void expectPieceIndependent(const QByteArray& input, const QByteArray& expected) {
     for (qsizetype cut = 0; cut <= input.size(); ++cut)
         EXPECT_EQ(convertInTwo<Converter>(input, cut), expected) << "cut at " << cut;
     EXPECT_EQ(convertByteByByte<Converter>(input), expected);
@@ -62,15 +63,21 @@ TEST(TextCodec, LineEndsConvertTheSameInAnyPieces) {
 
 TEST(TextCodec, Utf16DecodesTheSameInAnyPieces) {
     // "A", "é", a pair for U+1F600, a lone high surrogate before "B", a lone low one, a final odd byte.
-    const QByteArray utf16("A\0\xe9\0\x3d\xd8\x00\xde\x00\xd8" "B\0\x00\xdc\x7f", 15);
-    const QByteArray expected("A\xc3\xa9\xf0\x9f\x98\x80\xed\xa0\x80" "B\xed\xb0\x80\xef\xbf\xbd");
+    const QByteArray utf16("A\0\xe9\0\x3d\xd8\x00\xde\x00\xd8"
+                           "B\0\x00\xdc\x7f",
+                           15);
+    const QByteArray expected("A\xc3\xa9\xf0\x9f\x98\x80\xed\xa0\x80"
+                              "B\xed\xb0\x80\xef\xbf\xbd");
     expectPieceIndependent<Utf16LeDecoder>(utf16, expected);
 }
 
 TEST(TextCodec, Utf16EncodesTheSameInAnyPieces) {
     // Valid sequences of every length, the kept form of lone surrogates, and invalid bytes.
-    const QByteArray buffer("A\xc3\xa9\xe2\x82\xac\xf0\x9f\x98\x80\xed\xa0\x80\xff\xc3" "B\xe2\x82");
-    const QByteArray expected("A\0\xe9\0\xac\x20\x3d\xd8\x00\xde\x00\xd8\xfd\xff\xfd\xff" "B\0\xfd\xff\xfd\xff", 22);
+    const QByteArray buffer("A\xc3\xa9\xe2\x82\xac\xf0\x9f\x98\x80\xed\xa0\x80\xff\xc3"
+                            "B\xe2\x82");
+    const QByteArray expected("A\0\xe9\0\xac\x20\x3d\xd8\x00\xde\x00\xd8\xfd\xff\xfd\xff"
+                              "B\0\xfd\xff\xfd\xff",
+                              22);
     expectPieceIndependent<Utf16LeEncoder>(buffer, expected);
 }
 
@@ -78,8 +85,13 @@ TEST(TextCodec, Utf16EncodesTheSameInAnyPieces) {
 // kind of character at every offset and for any piece size.
 TEST(TextCodec, LongTextConvertsLikeTheReference) {
     QString text;
-    const QString parts[] = {"plain ascii words ", "\n", QString::fromUtf8("caf\xc3\xa9 "), QString::fromUtf8("\xe2\x82\xac"),
-                             QString::fromUtf8("\xf0\x9f\x98\x80"), "0123456789abcdef", QString::fromUtf8("\xe4\xb8\xad\n")};
+    const QString parts[] = {"plain ascii words ",
+                             "\n",
+                             QString::fromUtf8("caf\xc3\xa9 "),
+                             QString::fromUtf8("\xe2\x82\xac"),
+                             QString::fromUtf8("\xf0\x9f\x98\x80"),
+                             "0123456789abcdef",
+                             QString::fromUtf8("\xe4\xb8\xad\n")};
     for (int i = 0; i < 400; ++i)
         text += parts[(i * 5 + i / 7) % 7];
     const QByteArray utf8 = text.toUtf8();
