@@ -203,6 +203,7 @@ RichEdit::RichEdit(QWidget* parent) : QsciScintilla(parent), d(std::make_unique<
     applyBaseStyle(RtfStyleTable::kPlainStyle);
     configureDocument();
 
+    sendMessage(this, SCI_HIDESELECTION, 1); // shown while the control has the focus
     connect(this, &QsciScintillaBase::SCN_MODIFIED, this, &RichEdit::onModified);
     connect(this, &QsciScintillaBase::SCN_UPDATEUI, this, &RichEdit::onUpdateUi);
     connect(this, &QsciScintillaBase::SCN_INDICATORRELEASE, this, &RichEdit::onIndicatorRelease);
@@ -407,7 +408,10 @@ void RichEdit::checkSelection() {
 
 void RichEdit::onUpdateUi(int updated) {
     if (d->scopeDepth == 0 && (updated & SC_UPDATE_SELECTION)) checkSelection();
-    if (updated & (SC_UPDATE_V_SCROLL | SC_UPDATE_H_SCROLL)) scanUrls();
+    // Scrolling or resizing brings other lines into view: look for web addresses there.
+    const long firstVisible = sendMessage(this, SCI_GETFIRSTVISIBLELINE);
+    const long linesOnScreen = sendMessage(this, SCI_LINESONSCREEN);
+    if (firstVisible != d->scannedFirstLine || linesOnScreen != d->scannedLineCount) scanUrls();
 }
 
 // ---- Positions ----------------------------------------------------------------------------------

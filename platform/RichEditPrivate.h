@@ -74,6 +74,8 @@ public:
     std::deque<UndoStep> undo;
     std::vector<UndoStep> redo;
 
+    long scannedFirstLine = -1; // the lines last looked at for web addresses
+    long scannedLineCount = -1;
     long lastAnchor = -1;
     long lastCaret = -1;
     bool selectionSignalDue = false;

@@ -251,6 +251,19 @@ TEST_F(RichEditEditing, TypedAddressIsDetected) {
     EXPECT_EQ(clicked.value(0).value(0).toString(), "https://typed.example/");
 }
 
+// Addresses further down are detected once they are scrolled into view.
+TEST_F(RichEditEditing, AddressScrolledIntoViewIsDetected) {
+    editor.setAutoUrlDetect(true);
+    editor.setText(QString("filler line\n").repeated(300) + "go to http://far.example/down there\n");
+    const int at = editor.text().indexOf("far.example");
+    editor.setSelStart(at);
+    QTest::qWait(50); // the view scrolls and repaints
+    QSignalSpy clicked(&editor, &RichEdit::urlClicked);
+    QTest::mouseClick(editor.viewport(), Qt::LeftButton, {}, pointOf(at));
+    EXPECT_TRUE(clicked.wait(2000));
+    EXPECT_EQ(clicked.value(0).value(0).toString(), "http://far.example/down");
+}
+
 struct FindCase {
     const char* what;
     int from;
@@ -376,6 +389,10 @@ TEST_F(RichEditEditing, PrintsWithTheTitle) {
     EXPECT_GT(pdf.size(), 1000);
     EXPECT_GE(pdf.count("/Type /Page") - pdf.count("/Type /Pages"), 2)
         << "200 lines fill more than one page";
+
+    // A printer that cannot be used is a failure the caller hears of.
+    printer->setOutputFileName(path("no/such/folder/out.pdf"));
+    EXPECT_FALSE(editor.print("title"));
 }
 
 } // namespace
