@@ -27,9 +27,12 @@ TMainForm* MainForm = nullptr;
 namespace {
 
 const char* const kStatusPanelHint = "Click Here to learn more about the current file status.";
-const char* const kCurrentWordHint = "Right Click to search for the shown word on some popular search engines.";
+const char* const kCurrentWordHint =
+    "Right Click to search for the shown word on some popular search engines.";
 
-QFont tahoma8() { return QFont(QStringLiteral("Tahoma"), 8); }
+QFont tahoma8() {
+    return QFont(QStringLiteral("Tahoma"), 8);
+}
 
 // A 2-pixel sunken line between the status bar's fields.
 QFrame* statusBevel(QWidget* parent, const char* name) {
@@ -82,13 +85,11 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
     createFileDialogs();
     layOutWindow();
     connectEvents();
-    qApp->installEventFilter(this);
 
     FormCreate(this);
 }
 
 TMainForm::~TMainForm() {
-    qApp->removeEventFilter(this);
     if (MainForm == this) MainForm = nullptr;
 }
 
@@ -98,7 +99,8 @@ void TMainForm::createEditor() {
     m_editorFont = QFont(QStringLiteral("Fixedsys"), 8);
     m_editorFont.setStyleHint(QFont::TypeWriter);
     MainCtrl->setFont(m_editorFont);
-    MainCtrl->setColor(lumarest::colorFromValue(lumarest::systemColorValue(lumarest::SystemColor::WindowText)));
+    MainCtrl->setColor(
+        lumarest::colorFromValue(lumarest::systemColorValue(lumarest::SystemColor::WindowText)));
     MainCtrl->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     MainCtrl->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     MainCtrl->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -149,9 +151,9 @@ void TMainForm::createCodeBarAndStatusBar() {
     row->setSpacing(0);
     row->addWidget(StatusPanel);
     row->addStretch(1);
-    for (QWidget* field : {static_cast<QWidget*>(Bevel6), static_cast<QWidget*>(CurrentWord),
-                           static_cast<QWidget*>(Bevel4), static_cast<QWidget*>(CurrentPos),
-                           static_cast<QWidget*>(SizeWindowSep)})
+    for (QWidget* field :
+         {static_cast<QWidget*>(Bevel6), static_cast<QWidget*>(CurrentWord), static_cast<QWidget*>(Bevel4),
+          static_cast<QWidget*>(CurrentPos), static_cast<QWidget*>(SizeWindowSep)})
         row->addWidget(field);
 
     BackupTimer = new QTimer(this);
@@ -172,7 +174,8 @@ void TMainForm::createFileDialogs() {
     // Every use of the save dialog asks before the name of an existing file is taken.
     auto* saveDialog =
         new lumarest::FileDialog(this, "Select an file name to save the current document to ...");
-    saveDialog->setCanClose([this, saveDialog](bool& canClose) { SaveDialogCanClose(saveDialog, canClose); });
+    saveDialog->setCanClose(
+        [this, saveDialog](bool& canClose) { SaveDialogCanClose(saveDialog, canClose); });
     SaveDialog = saveDialog;
     SaveDialog->setObjectName("SaveDialog");
     SaveDialog->setOption(QFileDialog::DontUseNativeDialog);
@@ -259,18 +262,4 @@ void TMainForm::closeEvent(QCloseEvent* event) {
 void TMainForm::resizeEvent(QResizeEvent* event) {
     QMainWindow::resizeEvent(event);
     FormResize(this);
-}
-
-bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
-    // The shortcut actions act before the focused control sees their keys: the editor would
-    // otherwise claim the unmodified ones (F2, F3, F5, F9) for itself.
-    if (event->type() == QEvent::ShortcutOverride && watched->isWidgetType() &&
-        static_cast<QWidget*>(watched)->window() == this) {
-        const auto* key = static_cast<QKeyEvent*>(event);
-        if (m_actionKeys.contains(QKeySequence(key->keyCombination()))) {
-            event->ignore();
-            return true;
-        }
-    }
-    return QMainWindow::eventFilter(watched, event);
 }

@@ -256,7 +256,6 @@ signals:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     // Construction steps (Form_mainform.cpp, Form_mainform_menus.cpp).
@@ -272,8 +271,6 @@ private:
 
     // Runs a handler of the command table for a menu item, tool button or action.
     void runCommand(Handler handler, QObject* sender);
-    // The key sequences of the shortcut actions: they go to the actions, never to the editor.
-    QList<QKeySequence> m_actionKeys;
     // The editor's font as the settings left it ("Font Name" only replaces a name it holds).
     QFont m_editorFont;
 };

@@ -112,6 +112,11 @@ TMainForm::Handler TMainForm::commandNamed(const QString& name) {
         for (const auto& binding : Commands) table.insert(QString::fromLatin1(binding.name), binding.handler);
         return table;
     }();
-    Q_ASSERT_X(byName.contains(name), "TMainForm::commandNamed", qPrintable(name));
-    return byName.value(name);
+    const auto found = byName.constFind(name);
+    if (found == byName.constEnd()) {
+        // A name in the menu tables that the command table does not know: a typing error there.
+        qCritical("TMainForm: no command named %s", qPrintable(name));
+        return nullptr;
+    }
+    return *found;
 }

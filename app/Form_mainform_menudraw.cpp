@@ -11,7 +11,9 @@
 
 namespace {
 
-QFont tahoma8() { return QFont(QStringLiteral("Tahoma"), 8); }
+QFont tahoma8() {
+    return QFont(QStringLiteral("Tahoma"), 8);
+}
 
 QString captionOf(const QAction* item) {
     return item->isSeparator() ? QStringLiteral("-") : item->text();

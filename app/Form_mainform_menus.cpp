@@ -11,6 +11,7 @@
 #include <QToolButton>
 
 #include "platform/OwnerDrawMenu.h"
+#include "platform/SpeedButton.h"
 
 namespace {
 
@@ -137,7 +138,8 @@ const MenuRow kMenuItems[] = {
     {&F::TimeDate1, ITEM(DateandTime1), "Date and Time", nullptr, 4, "InsertDateAndTimeValues"},
     {&F::Insert1, SEPARATOR(N16)},
     {&F::Insert1, ITEM(Number1), "&Number Convertion", nullptr, 0, "Number1Click"},
-    {&F::Insert1, ITEM(SpecialCharactor1), "&Special Charactor", "acSpecialChar", 0, "SpecialCharactor1Click"},
+    {&F::Insert1, ITEM(SpecialCharactor1), "&Special Charactor", "acSpecialChar", 0,
+     "SpecialCharactor1Click"},
     {&F::Insert1, ITEM(Passage2), "&Passage", nullptr, 0, "InsertManagePassages1Click"},
     {&F::Insert1, ITEM(File2), "&File", nullptr, 0, "File2Click"},
     // Passage
@@ -267,8 +269,10 @@ const ActionRow kActions[] = {
     {ITEM(acSelectAll), "mnEditMenu", "&Select All", "Ctrl+A", "SelectAll1Click"},
     {ITEM(acGoto), "mnEditMenu", "&Go to", "Ctrl+G", "Goto1Click"},
     {ITEM(acSpecialChar), "mnInsertMenu", "&Special Charactor", "Ctrl+J", "SpecialCharactor1Click"},
-    {ITEM(acCreatePassage), "mnPassageMenu", "&Create/Modify Passage", "Ctrl+L", "CreateModifyPassage1Click"},
-    {ITEM(acInsertPassage), "mnPassageMenu", "&Insert/Manage Passages", "Ctrl+I", "InsertManagePassages1Click"},
+    {ITEM(acCreatePassage), "mnPassageMenu", "&Create/Modify Passage", "Ctrl+L",
+     "CreateModifyPassage1Click"},
+    {ITEM(acInsertPassage), "mnPassageMenu", "&Insert/Manage Passages", "Ctrl+I",
+     "InsertManagePassages1Click"},
     {ITEM(acProjectManager), "mnBarsMenu", "&Project Manager", "F2", "mnProjectManagerClick"},
     {ITEM(acHistory), "mnToolsMenu", "&History Manager", "Ctrl+H", "HistoryManager1Click"},
     {ITEM(acFileInfo), "mnToolsMenu", "&File Information", "Ctrl+M", "FileInformation1Click"},
@@ -277,7 +281,8 @@ const ActionRow kActions[] = {
     {ITEM(acFind), "mnEditMenu", "&Find Text", "Ctrl+F", "FindText1Click"},
     {ITEM(acFindNext), "mnEditMenu", "Find &Next", "F3", "mnFindNextClick"},
     {ITEM(acReplace), "mnEditMenu", "&Replace", "Ctrl+R", "Replace1Click"},
-    {ITEM(ViewInBrowser), "mbTools", "&View/Preview this page in &Web Browser", "F9", "WebBrowserPreviewClick"},
+    {ITEM(ViewInBrowser), "mbTools", "&View/Preview this page in &Web Browser", "F9",
+     "WebBrowserPreviewClick"},
 };
 
 struct ToolButtonRow {
@@ -314,16 +319,31 @@ const ToolButtonRow kToolButtons[] = {
 
 // Menu items that show the glyph of the tool button with the same command.
 const std::pair<Item, const char*> kItemGlyphs[] = {
-    {&F::Createnewdocument1, "new"}, {&F::Savedocumentchanges1, "save"},  {&F::Opendocument1, "open"},
-    {&F::Printdocument1, "print"},    {&F::mnUndo, "undo"},                {&F::mnRedo, "redo"},
-    {&F::Copytext1, "copy"},          {&F::Cuttext1, "cut"},               {&F::mnPaste, "paste"},
-    {&F::InsertManagePassages1, "passage"}, {&F::FindText1, "find"},   {&F::SpecialCharactor1, "character"},
-    {&F::SendviaEMail1, "email"},     {&F::RunDosWindowsProgram1, "run"}, {&F::pmUndo, "undo"},
-    {&F::pmRedo, "redo"},             {&F::Copy1, "copy"},                 {&F::Cut1, "cut"},
-    {&F::pmPaste, "paste"},           {&F::FindText2, "find"},
+    {&F::Createnewdocument1, "new"},
+    {&F::Savedocumentchanges1, "save"},
+    {&F::Opendocument1, "open"},
+    {&F::Printdocument1, "print"},
+    {&F::mnUndo, "undo"},
+    {&F::mnRedo, "redo"},
+    {&F::Copytext1, "copy"},
+    {&F::Cuttext1, "cut"},
+    {&F::mnPaste, "paste"},
+    {&F::InsertManagePassages1, "passage"},
+    {&F::FindText1, "find"},
+    {&F::SpecialCharactor1, "character"},
+    {&F::SendviaEMail1, "email"},
+    {&F::RunDosWindowsProgram1, "run"},
+    {&F::pmUndo, "undo"},
+    {&F::pmRedo, "redo"},
+    {&F::Copy1, "copy"},
+    {&F::Cut1, "cut"},
+    {&F::pmPaste, "paste"},
+    {&F::FindText2, "find"},
 };
 
-QIcon glyph(const char* name) { return QIcon(QStringLiteral(":/glyphs/%1.png").arg(QLatin1String(name))); }
+QIcon glyph(const char* name) {
+    return QIcon(QStringLiteral(":/glyphs/%1.png").arg(QLatin1String(name)));
+}
 
 } // namespace
 
@@ -336,13 +356,13 @@ void TMainForm::createActions() {
         action->setShortcut(keys);
         action->setShortcutContext(Qt::WindowShortcut);
         // An action whose command is not built yet still takes its keys, so they never reach the
-        // editor as its own commands (Ctrl+L would cut a line there).
+        // editor as its own commands (Ctrl+L would cut a line there). The editor leaves the keys of
+        // the window's shortcuts to the window.
         const Handler handler = commandNamed(QLatin1String(row.command));
         connect(action, &QAction::triggered, this, [this, handler, action] { runCommand(handler, action); });
         addAction(action);
         this->*row.field = action;
         MenuShortcutActions.append(action);
-        m_actionKeys.append(keys);
     }
 }
 
@@ -377,7 +397,8 @@ void TMainForm::createMenus() {
     }
 
     QHash<QString, QAction*> actionsByName;
-    for (QAction* action : std::as_const(MenuShortcutActions)) actionsByName.insert(action->objectName(), action);
+    for (QAction* action : std::as_const(MenuShortcutActions))
+        actionsByName.insert(action->objectName(), action);
     for (const auto& row : kMenuItems) {
         QAction* parent = this->*row.parent;
         auto* menu = qobject_cast<lumarest::OwnerDrawMenu*>(parent->menu());
@@ -385,16 +406,20 @@ void TMainForm::createMenus() {
         QAction* item = addItem(menu, row.name, row.caption);
         if (row.field) this->*row.field = item;
         if (row.tag) lumarest::setItemTag(item, row.tag);
-        if (row.action) lumarest::setItemShortCut(item, actionsByName.value(QLatin1String(row.action))->shortcut());
+        if (row.action)
+            lumarest::setItemShortCut(item, actionsByName.value(QLatin1String(row.action))->shortcut());
         bindCommand(item, row.command);
     }
     for (const auto& [field, command] : kOpeningHandlers) {
         QAction* item = this->*field;
         const Handler handler = commandNamed(QLatin1String(command));
-        connect(item->menu(), &QMenu::aboutToShow, this, [this, handler, item] { runCommand(handler, item); });
+        connect(item->menu(), &QMenu::aboutToShow, this,
+                [this, handler, item] { runCommand(handler, item); });
     }
-    for (Item field : kCheckableItems) (this->*field)->setCheckable(true);
-    for (Item field : kHelpContextItems) lumarest::setItemHelpContext(this->*field, 1);
+    for (Item field : kCheckableItems)
+        (this->*field)->setCheckable(true);
+    for (Item field : kHelpContextItems)
+        lumarest::setItemHelpContext(this->*field, 1);
     RecentFileItems = {rom_1, rom_2, rom_3, rom_4, rom_5};
 
     const auto buildPopup = [&](const char* name, const char* opening, const auto& rows) {
@@ -413,7 +438,8 @@ void TMainForm::createMenus() {
     SearchForWord = buildPopup("SearchForWord", "SearchForWordPopup", kSearchForWordItems);
     MainCtrl_Popup = buildPopup("MainCtrl_Popup", "MainCtrl_PopupPopup", kMainCtrlPopupItems);
 
-    for (const auto& [field, name] : kItemGlyphs) (this->*field)->setIcon(glyph(name));
+    for (const auto& [field, name] : kItemGlyphs)
+        (this->*field)->setIcon(glyph(name));
 }
 
 void TMainForm::createMenuButtons() {
@@ -448,22 +474,15 @@ void TMainForm::createToolButtons() {
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
     for (const auto& spec : kToolButtons) {
-        auto* button = new QToolButton(PanelToolbar);
+        auto* button = new lumarest::SpeedButton(PanelToolbar);
         button->setObjectName(QLatin1String(spec.name));
-        button->setAutoRaise(true);
-        button->setFocusPolicy(Qt::NoFocus);
         button->setFixedSize(spec.width, 22);
         button->setIcon(glyph(spec.glyph));
-        button->setIconSize(QSize(16, 16));
-        if (*spec.caption) {
-            button->setText(QString::fromLatin1(spec.caption));
-            button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-        } else {
-            button->setToolButtonStyle(Qt::ToolButtonIconOnly);
-        }
+        button->setText(QString::fromLatin1(spec.caption));
         const Handler handler = commandNamed(QLatin1String(spec.command));
         button->setEnabled(handler != nullptr);
-        connect(button, &QToolButton::clicked, this, [this, handler, button] { runCommand(handler, button); });
+        connect(button, &QToolButton::clicked, this,
+                [this, handler, button] { runCommand(handler, button); });
         row->addWidget(button);
         this->*spec.field = button;
         if (spec.bevelAfter) {

@@ -90,9 +90,14 @@ void TMainForm::ApplyOptions() {
 void TMainForm::UpdateStatusColour() {
     quint32 colour = kNotUpToDateColour;
     switch (GetDocumentState()) {
-    case DocumentSaved: colour = kSavedColour; break;
-    case DocumentUnsaved: colour = kUnsavedColour; break;
-    default: break;
+    case DocumentSaved:
+        colour = kSavedColour;
+        break;
+    case DocumentUnsaved:
+        colour = kUnsavedColour;
+        break;
+    default:
+        break;
     }
     StatusPanel->setBrushColor(lumarest::colorFromValue(colour));
 }

@@ -39,7 +39,9 @@ enum class SystemColor : int {
 };
 
 // The value naming a system colour.
-constexpr quint32 systemColorValue(SystemColor index) { return kSystemColorFlag | quint32(index); }
+constexpr quint32 systemColorValue(SystemColor index) {
+    return kSystemColorFlag | quint32(index);
+}
 // The value of an RGB colour.
 constexpr quint32 rgbColorValue(int red, int green, int blue) {
     return quint32(red & 0xFF) | (quint32(green & 0xFF) << 8) | (quint32(blue & 0xFF) << 16);

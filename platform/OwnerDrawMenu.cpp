@@ -19,9 +19,15 @@ constexpr int kPanelWidth = 2;
 constexpr int kMargin = 1;
 } // namespace
 
-int itemTag(const QObject* item) { return item ? item->property(kTagProperty).toInt() : 0; }
-void setItemTag(QObject* item, int tag) { item->setProperty(kTagProperty, tag); }
-int itemHelpContext(const QObject* item) { return item ? item->property(kHelpContextProperty).toInt() : 0; }
+int itemTag(const QObject* item) {
+    return item ? item->property(kTagProperty).toInt() : 0;
+}
+void setItemTag(QObject* item, int tag) {
+    item->setProperty(kTagProperty, tag);
+}
+int itemHelpContext(const QObject* item) {
+    return item ? item->property(kHelpContextProperty).toInt() : 0;
+}
 void setItemHelpContext(QObject* item, int helpContext) {
     item->setProperty(kHelpContextProperty, helpContext);
 }
@@ -56,12 +62,16 @@ public:
     int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override {
         if (qobject_cast<const OwnerDrawMenu*>(widget)) {
             switch (metric) {
-            case PM_MenuPanelWidth: return kPanelWidth;
+            case PM_MenuPanelWidth:
+                return kPanelWidth;
             case PM_MenuHMargin:
-            case PM_MenuVMargin: return kMargin;
+            case PM_MenuVMargin:
+                return kMargin;
             case PM_MenuTearoffHeight:
-            case PM_MenuScrollerHeight: return 0;
-            default: break;
+            case PM_MenuScrollerHeight:
+                return 0;
+            default:
+                break;
             }
         }
         return QProxyStyle::pixelMetric(metric, option, widget);
@@ -138,8 +148,8 @@ void OwnerDrawMenu::paintEvent(QPaintEvent* event) {
         if (item->menu() && !item->isSeparator()) {
             const int middle = itemRect.center().y();
             const int right = itemRect.right() - 6;
-            const QPointF arrow[3] = {{right - 3.5, middle - 4.0}, {right + 0.5, middle + 0.5},
-                                      {right - 3.5, middle + 5.0}};
+            const QPointF arrow[3] = {
+                {right - 3.5, middle - 4.0}, {right + 0.5, middle + 0.5}, {right - 3.5, middle + 5.0}};
             painter.setPen(Qt::NoPen);
             painter.setBrush(palette().color(selected ? QPalette::HighlightedText : QPalette::ButtonText));
             painter.drawPolygon(arrow, 3);

@@ -2,9 +2,9 @@
 
 #include <QCoreApplication>
 #include <QFile>
-#include <map>
 #include <QTemporaryFile>
 #include <canberra.h>
+#include <map>
 #include <memory>
 
 namespace lumarest {
@@ -86,6 +86,8 @@ void PlaySoundResource(const QString& name) {
     (installedPlayer ? *installedPlayer : systemPlayer()).play(name);
 }
 
-void setSoundPlayer(SoundPlayer* player) { installedPlayer = player; }
+void setSoundPlayer(SoundPlayer* player) {
+    installedPlayer = player;
+}
 
 } // namespace lumarest
