@@ -2,6 +2,9 @@
 // and selection events do there (saved flag, the typing-sound setting read from the registry, the
 // status colour, the word at the caret and the position), against the same keystroke in a bare
 // QScintilla widget, measured in the same run: the main window should cost at most twice as much.
+// The bare widget's own accessibility support counts the characters from the start of the text at
+// every keystroke, which the editor control replaces; so the keystroke is also measured in a bare
+// editor control with nothing connected, which leaves the main window's own share.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -50,6 +53,17 @@ void BM_KeystrokeInBareQScintilla(benchmark::State& state) {
         typeCharacter(&editor);
 }
 
+void BM_KeystrokeInBareEditorControl(benchmark::State& state) {
+    lumarest::RichEdit editor;
+    editor.resize(494, 300);
+    editor.show();
+    editor.setText(document());
+    editor.SendScintilla(QsciScintillaBase::SCI_DOCUMENTEND);
+    QApplication::processEvents();
+    for (auto _ : state)
+        typeCharacter(&editor);
+}
+
 void BM_KeystrokeInMainWindow(benchmark::State& state) {
     // A settings store of its own, empty: the typing sound is off, as it is by default.
     QTemporaryDir settings;
@@ -67,6 +81,7 @@ void BM_KeystrokeInMainWindow(benchmark::State& state) {
 }
 
 BENCHMARK(BM_KeystrokeInBareQScintilla)->Unit(benchmark::kMicrosecond)->Iterations(2000)->UseRealTime();
+BENCHMARK(BM_KeystrokeInBareEditorControl)->Unit(benchmark::kMicrosecond)->Iterations(2000)->UseRealTime();
 BENCHMARK(BM_KeystrokeInMainWindow)->Unit(benchmark::kMicrosecond)->Iterations(2000)->UseRealTime();
 
 // Keeps each benchmark's real time per iteration so the ratio can be printed after the run.
@@ -90,10 +105,13 @@ int main(int argc, char** argv) {
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const auto window = reporter.times.find("BM_KeystrokeInMainWindow/iterations:2000/real_time");
-    const auto bare = reporter.times.find("BM_KeystrokeInBareQScintilla/iterations:2000/real_time");
-    if (window != reporter.times.end() && bare != reporter.times.end() && bare->second > 0)
-        std::printf("main window / bare QScintilla, per keystroke: %.2f (goal: at most 2)\n",
-                    window->second / bare->second);
+    for (const char* baseline : {"BM_KeystrokeInBareQScintilla/iterations:2000/real_time",
+                                 "BM_KeystrokeInBareEditorControl/iterations:2000/real_time"}) {
+        const auto bare = reporter.times.find(baseline);
+        if (window != reporter.times.end() && bare != reporter.times.end() && bare->second > 0)
+            std::printf("main window / %s, per keystroke: %.2f (goal: at most 2)\n", baseline,
+                        window->second / bare->second);
+    }
     benchmark::Shutdown();
     return 0;
 }
