@@ -20,6 +20,7 @@ public:
     }
 
     void play(const QString& resourceName) override {
+        if (m_silent) return;
         const QString file = extracted(resourceName);
         if (file.isEmpty() || !open()) return;
         // One id for every sound of the program, so a new one cuts the old one off.
@@ -28,9 +29,11 @@ public:
         if (ca_proplist_create(&properties) != CA_SUCCESS) return;
         ca_proplist_sets(properties, CA_PROP_MEDIA_FILENAME, QFile::encodeName(file).constData());
         ca_proplist_sets(properties, CA_PROP_MEDIA_ROLE, "event");
-        // Errors (no sound device, no sound server) leave the program silent, as it should be.
-        ca_context_play_full(m_context, kSoundId, properties, nullptr, nullptr);
+        const int result = ca_context_play_full(m_context, kSoundId, properties, nullptr, nullptr);
         ca_proplist_destroy(properties);
+        // Where the machine has no audio the first sound says so; the program then stays silent
+        // instead of asking the sound system again (slowly, and noisily on stderr) at every keystroke.
+        if (result != CA_SUCCESS && result != CA_ERROR_CANCELED) m_silent = true;
     }
 
 private:
@@ -38,10 +41,10 @@ private:
 
     bool open() {
         if (m_context) return true;
-        if (m_openFailed) return false;
+        if (m_silent) return false;
         if (ca_context_create(&m_context) != CA_SUCCESS) {
             m_context = nullptr;
-            m_openFailed = true;
+            m_silent = true;
             return false;
         }
         const QByteArray name = QCoreApplication::applicationName().toUtf8();
@@ -49,7 +52,7 @@ private:
         if (ca_context_open(m_context) != CA_SUCCESS) {
             ca_context_destroy(m_context);
             m_context = nullptr;
-            m_openFailed = true;
+            m_silent = true;
             return false;
         }
         return true;
@@ -69,7 +72,7 @@ private:
     }
 
     ca_context* m_context = nullptr;
-    bool m_openFailed = false;
+    bool m_silent = false;
     std::map<QString, std::unique_ptr<QTemporaryFile>> m_files;
 };
 

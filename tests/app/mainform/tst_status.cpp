@@ -1,14 +1,18 @@
 // The status bar as the user meets it: the shape's colour follows the document as it is typed and
 // saved, a click on it explains or offers to save, the word and position fields follow the caret,
 // and typing plays the typing sound when the setting asks for it.
+#include <QContextMenuEvent>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 
 #include "MainFormFixture.h"
 #include "Unit_tools.h"
 #include "platform/MessageBox.h"
+#include "platform/OwnerDrawMenu.h"
 #include "platform/Shape.h"
 
 using namespace mainformtest;
@@ -187,6 +191,57 @@ TEST_F(StatusTest, ClosingAsksToSaveAndCancelKeepsTheWindow) {
         ASSERT_TRUE(driver.waitDone());
     }
     EXPECT_TRUE(closed);
+}
+
+} // namespace
+
+namespace {
+
+// Would catch: a popup bound to the wrong control, or not opening on a right click.
+TEST_F(StatusTest, RightClicksOpenTheWordAndEditorPopups) {
+    openWindow();
+    const std::pair<QWidget*, QMenu*> popups[] = {
+        {MainForm->CurrentWord, MainForm->SearchForWord},
+        {editor()->viewport(), MainForm->MainCtrl_Popup},
+    };
+    for (const auto& [control, popup] : popups) {
+        // A right click reaches a control as a context-menu request from the window system.
+        const QPoint at(10, 8);
+        QContextMenuEvent click(QContextMenuEvent::Mouse, at, control->mapToGlobal(at));
+        QApplication::sendEvent(control, &click);
+        QWidget* opened = QApplication::activePopupWidget();
+        EXPECT_EQ(opened, popup) << control->objectName().toStdString();
+        if (opened) opened->close();
+    }
+}
+
+// Would catch: hints missing on the two status fields, or shown on other controls.
+TEST_F(StatusTest, OnlyTheStatusFieldsHaveHints) {
+    openWindow();
+    EXPECT_EQ(MainForm->StatusPanel->toolTip(), "Click Here to learn more about the current file status.");
+    EXPECT_EQ(MainForm->CurrentWord->toolTip(),
+              "Right Click to search for the shown word on some popular search engines.");
+    for (QWidget* control : MainForm->findChildren<QWidget*>()) {
+        if (control->window() != MainForm) continue; // the file dialogs are windows of their own
+        if (control == MainForm->StatusPanel || control == MainForm->CurrentWord) continue;
+        EXPECT_TRUE(control->toolTip().isEmpty()) << control->objectName().toStdString();
+    }
+}
+
+// Would catch: the typing sound missing from the program's resources, or the system's player
+// failing where the machine has no audio (it must stay silent and go on).
+TEST_F(StatusTest, TheTypingSoundIsAWaveResourceThatPlaysSilentlyWithoutAudio) {
+    QFile sound(":/sounds/SOUND_TYPE.wav");
+    ASSERT_TRUE(sound.open(QIODevice::ReadOnly));
+    const QByteArray header = sound.read(12);
+    EXPECT_TRUE(header.startsWith("RIFF"));
+    EXPECT_EQ(header.mid(8, 4), "WAVE");
+
+    lumarest::setSoundPlayer(nullptr);
+    WriteBoolSetting("Play a typeing sound", true);
+    openWindow();
+    type("abc");
+    EXPECT_EQ(editor()->text(), "abc");
 }
 
 } // namespace
