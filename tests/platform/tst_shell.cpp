@@ -121,8 +121,7 @@ TEST(Shell, OpensDocumentsFoldersAndAddressesInTheDesktop) {
     EXPECT_EQ(catcher.urls[0], QUrl::fromLocalFile(document));
     EXPECT_EQ(catcher.urls[1].host(), "example.invalid");
     EXPECT_EQ(catcher.urls[1].query(), "q=a&b");
-    EXPECT_EQ(catcher.urls[2].toLocalFile().chopped(catcher.urls[2].toLocalFile().endsWith('/')),
-              dir.path());
+    EXPECT_EQ(QDir(catcher.urls[2].toLocalFile()).absolutePath(), QDir(dir.path()).absolutePath());
     EXPECT_FALSE(QFile::exists(dir.filePath("ran")));
 }
 
