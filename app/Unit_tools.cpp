@@ -1,17 +1,19 @@
 #include "Unit_tools.h"
 
 #include <QApplication>
-#include <algorithm>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QListView>
-#include <QSaveFile>
+#include <QRandomGenerator>
 #include <QStandardPaths>
 #include <QStyle>
 #include <QStyledItemDelegate>
 #include <QUrl>
+#include <algorithm>
+#include <cstdio>
+#include <functional>
 
 #include "Form_mainform.h"
 #include "LumarestNotepad.h"
@@ -45,6 +47,41 @@ lumarest::RichEdit* editor() {
 bool isEditorEmpty() {
     // The byte length is known at once; the text itself is never copied to answer this.
     return editor()->length() == 0;
+}
+
+// Writes a file through a temporary file beside it (beside a link's target) that replaces it only
+// once it was written whole, so a full disk or a failing drive never leaves half a document behind.
+// The document keeps its permissions, and a link stays a link to the file written. A file the user
+// protected against writing stays protected, as it would be if it were written in place.
+//
+// The data is not forced to the disk before the rename: the common Linux file systems (ext4, btrfs)
+// order a file replaced by a rename themselves, and a forced write would cost the save more time
+// than the write itself.
+bool replaceFileWith(const QString& fileName, const std::function<bool(QIODevice&)>& write) {
+    QFileInfo target(fileName);
+    for (int depth = 0; target.isSymLink() && depth < 40; ++depth)
+        target.setFile(target.symLinkTarget());
+    if (target.exists() && (!target.isFile() || !target.isWritable())) return false;
+    const QString targetPath = target.absoluteFilePath();
+
+    QFile temporary;
+    for (int attempt = 0; attempt < 16 && !temporary.isOpen(); ++attempt) {
+        temporary.setFileName(target.absolutePath() + "/." + target.fileName() + "." +
+                              QString::number(QRandomGenerator::global()->generate(), 36) + ".tmp");
+        // Created anew, it gets the permissions every new file gets (the user's file mask).
+        if (!temporary.open(QIODevice::WriteOnly | QIODevice::NewOnly) && !temporary.exists()) return false;
+    }
+    if (!temporary.isOpen()) return false;
+    // The owner's, group's and others' rights; the "User" flags only say what we may do.
+    const auto kept =
+        target.permissions() & ~(QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser);
+    bool ok = (!target.exists() || temporary.setPermissions(kept)) && write(temporary) && temporary.flush();
+    temporary.close();
+    ok = ok && temporary.error() == QFileDevice::NoError &&
+         std::rename(QFile::encodeName(temporary.fileName()).constData(),
+                     QFile::encodeName(targetPath).constData()) == 0;
+    if (!ok) temporary.remove();
+    return ok;
 }
 
 void reportFailedOpen(const QString& fileName) {
@@ -108,9 +145,12 @@ bool QuerySaveChanges() {
                   ".  If you continue without saving these changes you will loose them.\n\nWould you like "
                   "to save the changes now?";
     switch (ShowMessageBox(question, "Save before you continue?", MB_YESNOCANCEL | MB_ICONQUESTION)) {
-    case IDYES: return SaveDocument();
-    case IDNO: return true;
-    default: return false;
+    case IDYES:
+        return SaveDocument();
+    case IDNO:
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -129,21 +169,9 @@ bool loadEditorFromFile(const QString& fileName) {
 }
 
 bool saveEditorToFile(const QString& fileName) {
-    // A file the user protected against writing stays protected, as it would be if it were
-    // written in place.
-    const QFileInfo target(fileName);
-    if (target.exists() && !target.isWritable()) return false;
     const auto format = lumarest::RichEdit::formatForFile(fileName, editor()->unicodeMode());
-    // The text goes to a temporary file beside the document (beside a link's target) which
-    // replaces the document, with its permissions, only once it was written whole: a full disk
-    // or a failing drive never leaves half a document behind.
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly)) return false;
-    if (!editor()->saveToDevice(file, format)) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    return replaceFileWith(fileName,
+                           [format](QIODevice& device) { return editor()->saveToDevice(device, format); });
 }
 
 bool OpenDocumentFile(const QString& fileName) {
@@ -212,9 +240,10 @@ bool CreateBackup() {
 
     QString extension = ReadStringSetting("Backup Extention");
     if (extension.isEmpty()) {
-        const int answer = ShowMessageBox("You have not setup a Backup Extention in the Options Screen.\n\nWould "
-                                          "you like to use \".BAK\"?",
-                                          "No extention specified!", MB_YESNO | MB_ICONQUESTION);
+        const int answer =
+            ShowMessageBox("You have not setup a Backup Extention in the Options Screen.\n\nWould "
+                           "you like to use \".BAK\"?",
+                           "No extention specified!", MB_YESNO | MB_ICONQUESTION);
         if (answer != IDYES) {
             ShowMessageBox("Because you have not specified a backup extention no backups will be preformed!",
                            "No backups!", MB_OK | MB_ICONERROR);
@@ -241,9 +270,10 @@ bool CreateBackup() {
 bool LoadTextFile(const QString& fileName, QString& text) {
     lumarest::StringList lines;
     if (!lines.loadFromFile(fileName)) {
-        ShowMessageBox("Lumarest Notepad failed to load the specified Text/File.  Please check the file name "
-                       "and try again!",
-                       "Check the file name and try again!", MB_OK | MB_ICONERROR);
+        ShowMessageBox(
+            "Lumarest Notepad failed to load the specified Text/File.  Please check the file name "
+            "and try again!",
+            "Check the file name and try again!", MB_OK | MB_ICONERROR);
         return false;
     }
     text = lines.text();
@@ -393,8 +423,8 @@ QUrl folderUrl(const QString& folder) {
 QList<QUrl> desktopPlaces() {
     QList<QUrl> urls;
     const QStandardPaths::StandardLocation locations[] = {
-        QStandardPaths::HomeLocation,  QStandardPaths::DesktopLocation, QStandardPaths::DocumentsLocation,
-        QStandardPaths::DownloadLocation, QStandardPaths::MusicLocation,  QStandardPaths::PicturesLocation,
+        QStandardPaths::HomeLocation,     QStandardPaths::DesktopLocation, QStandardPaths::DocumentsLocation,
+        QStandardPaths::DownloadLocation, QStandardPaths::MusicLocation,   QStandardPaths::PicturesLocation,
         QStandardPaths::MoviesLocation};
     for (auto location : locations) {
         const QString folder = QStandardPaths::writableLocation(location);

@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QList>
 #include <QSet>
+#include <QStringList>
 
 namespace lumarest {
 namespace {
@@ -14,32 +15,35 @@ QString& mountTableOverride() {
     return path;
 }
 
+QSet<QString> typeSet(const char* names) {
+    const QStringList list = QString::fromLatin1(names).split(' ', Qt::SkipEmptyParts);
+    return QSet<QString>(list.begin(), list.end());
+}
+
 // File systems reached over a network (FUSE ones by their subtype).
 const QSet<QString>& networkFileSystems() {
-    static const QSet<QString> types = {
-        "nfs",         "nfs4",          "cifs",           "smb3",      "smbfs",         "ncpfs",
-        "afs",         "coda",          "9p",             "ceph",      "glusterfs",     "lustre",
-        "davfs",       "fuse.sshfs",    "fuse.rclone",    "fuse.s3fs", "fuse.davfs2",   "fuse.curlftpfs",
-        "fuse.gvfsd-fuse", "fuse.glusterfs", "fuse.ceph",  "fuse.smbnetfs"};
+    static const QSet<QString> types = typeSet(
+        "nfs nfs4 cifs smb3 smbfs ncpfs afs coda 9p ceph glusterfs lustre davfs fuse.sshfs fuse.rclone "
+        "fuse.s3fs fuse.davfs2 fuse.curlftpfs fuse.gvfsd-fuse fuse.glusterfs fuse.ceph fuse.smbnetfs");
     return types;
 }
 
 // File systems held in memory; what is written there is gone at the next start.
 const QSet<QString>& ramFileSystems() {
-    static const QSet<QString> types = {"tmpfs", "ramfs", "devtmpfs"};
+    static const QSet<QString> types = typeSet("tmpfs ramfs devtmpfs");
     return types;
 }
 
 const QSet<QString>& opticalFileSystems() {
-    static const QSet<QString> types = {"iso9660", "udf"};
+    static const QSet<QString> types = typeSet("iso9660 udf");
     return types;
 }
 
 // Kernel file systems that hold no documents at all.
 const QSet<QString>& pseudoFileSystems() {
-    static const QSet<QString> types = {"proc", "sysfs", "devpts", "cgroup", "cgroup2", "securityfs",
-                                        "debugfs", "tracefs", "pstore", "bpf", "configfs", "mqueue",
-                                        "hugetlbfs", "fusectl", "binfmt_misc", "autofs"};
+    static const QSet<QString> types =
+        typeSet("proc sysfs devpts cgroup cgroup2 securityfs debugfs tracefs "
+                "pstore bpf configfs mqueue hugetlbfs fusectl binfmt_misc autofs");
     return types;
 }
 
@@ -149,8 +153,8 @@ void setMountTableFile(const QString& path) {
 
 DriveType driveTypeOf(const QString& path) {
     if (path.isEmpty()) return DriveType::NoRootDir;
-    const QString tableFile = mountTableOverride().isEmpty() ? QStringLiteral("/proc/self/mountinfo")
-                                                             : mountTableOverride();
+    const QString tableFile =
+        mountTableOverride().isEmpty() ? QStringLiteral("/proc/self/mountinfo") : mountTableOverride();
     QFile table(tableFile);
     if (!table.open(QIODevice::ReadOnly)) return DriveType::Unknown;
     return driveTypeFromMountTable(resolvedExistingPath(path), table.readAll());

@@ -8,7 +8,15 @@ namespace lumarest {
 // On Linux the drive is the mounted file system that holds the file: a local disk is Fixed;
 // network file systems are Remote, RAM file systems RamDisk, optical discs CdRom, and media the
 // kernel flags as removable (or that the desktop mounts under /media) Removable.
-enum class DriveType { Unknown = 0, NoRootDir = 1, Removable = 2, Fixed = 3, Remote = 4, CdRom = 5, RamDisk = 6 };
+enum class DriveType {
+    Unknown = 0,
+    NoRootDir = 1,
+    Removable = 2,
+    Fixed = 3,
+    Remote = 4,
+    CdRom = 5,
+    RamDisk = 6
+};
 
 // The drive type of the file system holding the path. The file need not exist: the nearest existing
 // folder above it decides. Symbolic links are followed to where the data really lives.

@@ -144,8 +144,8 @@ bool updatedList(const QByteArray& old, const Visit& visit, QByteArray& out) {
             }
             if (inOwnMetadata && bookmarkElement && reader.name() == u"applications") sawApplications = true;
         } else if (reader.isEndElement()) {
-            if (inTarget && reader.namespaceUri() == kBookmarkNamespace && reader.name() == u"applications" &&
-                !sawOurs) {
+            if (inTarget && reader.namespaceUri() == kBookmarkNamespace &&
+                reader.name() == u"applications" && !sawOurs) {
                 writeApplication(writer, visit, 1);
                 sawOurs = true;
             }
@@ -153,7 +153,8 @@ bool updatedList(const QByteArray& old, const Visit& visit, QByteArray& out) {
                 if (!sawApplications) writeApplications(writer, visit);
                 inOwnMetadata = false;
             }
-            if (inTarget && depth == 3 && reader.name() == u"info" && !sawMetadata) writeMetadata(writer, visit);
+            if (inTarget && depth == 3 && reader.name() == u"info" && !sawMetadata)
+                writeMetadata(writer, visit);
             if (inTarget && depth == 2) {
                 if (!sawInfo) writeInfo(writer, visit);
                 inTarget = false;

@@ -21,13 +21,13 @@
 #include "support/ModalDriver.h"
 #include "support/ProgramFixture.h"
 
+#include <csignal>
 #include <fcntl.h>
 #include <linux/capability.h>
+#include <memory>
 #include <sys/resource.h>
 #include <sys/syscall.h>
 #include <unistd.h>
-#include <csignal>
-#include <memory>
 
 namespace documenttest {
 
@@ -67,15 +67,16 @@ protected:
 
     // Mounts: the root on a local disk, plus the given lines (mountinfo form).
     void useMountTable(const QByteArray& extraLines) {
-        const QString table = writeFile(homeFolder() + "/mountinfo",
-                                        "28 1 0:40 / / rw - ext4 /dev/vda rw\n" + extraLines);
+        const QString table =
+            writeFile(homeFolder() + "/mountinfo", "28 1 0:40 / / rw - ext4 /dev/vda rw\n" + extraLines);
         lumarest::setMountTableFile(table);
     }
 
     static lumarest::RichEdit* editor() { return MainForm->MainCtrl; }
     static void type(const QString& text) { QTest::keyClicks(editor(), text); }
     static void pressKey(Qt::Key key, int times = 1) {
-        for (int i = 0; i < times; ++i) QTest::keyClick(editor(), key);
+        for (int i = 0; i < times; ++i)
+            QTest::keyClick(editor(), key);
     }
     static QColor statusColour() { return MainForm->StatusPanel->brushColor(); }
     static QString caption() { return MainForm->windowTitle(); }
@@ -133,7 +134,8 @@ class AsUnprivilegedUser {
 public:
     AsUnprivilegedUser() {
         if (geteuid() != 0) return;
-        m_switched = syscall(SYS_setresgid, 65534, 65534, 0) == 0 && syscall(SYS_setresuid, 65534, 65534, 0) == 0;
+        m_switched =
+            syscall(SYS_setresgid, 65534, 65534, 0) == 0 && syscall(SYS_setresuid, 65534, 65534, 0) == 0;
         EXPECT_TRUE(m_switched) << "cannot run as an unprivileged user";
     }
     ~AsUnprivilegedUser() {
@@ -150,8 +152,8 @@ private:
 inline void openToOthers(const QString& folder, const QString& root) {
     for (QString path = folder; path.startsWith(root) && path.size() >= root.size();
          path = QFileInfo(path).absolutePath()) {
-        QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::ReadOther | QFileDevice::WriteOther |
-                                        QFileDevice::ExeOther);
+        QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::ReadOther |
+                                        QFileDevice::WriteOther | QFileDevice::ExeOther);
         if (path == root) break;
     }
 }

@@ -4,6 +4,8 @@
 
 #include <QStringEncoder>
 
+#include <sys/stat.h>
+
 using namespace documenttest;
 using testsupport::ModalDriver;
 
@@ -11,7 +13,8 @@ namespace {
 
 QString openFailure(const QString& name) {
     return "Lumarest Notepad failed to open the file (\"" + name +
-           "\") because Lumarest Notepad could not load it.\n\nPlease check the Path/FileName and try again!";
+           "\") because Lumarest Notepad could not load it.\n\nPlease check the Path/FileName and try "
+           "again!";
 }
 
 QString saveFailure(const QString& name) {
@@ -40,8 +43,8 @@ protected:
         bool operator==(const Snapshot&) const = default;
     };
     static Snapshot snapshot() {
-        return {editor()->text(), GetCurrentFileName(), caption(), MainForm->FileSaved, GetDocumentState(),
-                statusColour()};
+        return {editor()->text(),    GetCurrentFileName(), caption(),
+                MainForm->FileSaved, GetDocumentState(),   statusColour()};
     }
 };
 
@@ -60,8 +63,12 @@ const RoundTrip kPlainRoundTrips[] = {
     {"crlf.txt", "one\r\ntwo\r\n", "one\ntwo\n", "one\r\ntwo\r\n"},
     {"mixed.txt", "a\r\nb\nc\rd", "a\nb\nc\nd", "a\r\nb\r\nc\r\nd"},
     {"cr-only.txt", "a\rb\rc\r", "a\nb\nc\n", "a\r\nb\r\nc\r\n"},
-    {"utf8.txt", "Gr\xc3\xbc\xc3\x9f" "e \xe2\x82\xac\r\n", QString::fromUtf8("Grüße €\n"),
-     "Gr\xc3\xbc\xc3\x9f" "e \xe2\x82\xac\r\n"},
+    {"utf8.txt",
+     "Gr\xc3\xbc\xc3\x9f"
+     "e \xe2\x82\xac\r\n",
+     QString::fromUtf8("Grüße €\n"),
+     "Gr\xc3\xbc\xc3\x9f"
+     "e \xe2\x82\xac\r\n"},
     {"empty.txt", "", "", ""},
     {"no-extension", "plain {\\rtf1 looks rich}", "plain {\\rtf1 looks rich}", "plain {\\rtf1 looks rich}"},
 };
@@ -101,13 +108,15 @@ TEST_F(DocumentFiles, UnicodeMode) {
 
     setUnicodeMode(false);
     EXPECT_TRUE(SaveDocumentToFile(workFolder() + "narrow.txt"));
-    EXPECT_EQ(readFile(workFolder() + "narrow.txt"), QString::fromUtf8("1Grüße\r\nвторой ☺").toUtf8());
+    EXPECT_EQ(readFile(workFolder() + "narrow.txt"), QString::fromUtf8("1Grüße\r\nвторой ☺").toUtf8())
+        << "ANSI again once the mode is off";
 }
 
 // An .rtf name in any case is read and written as rich text, and the formatting survives the trip.
 TEST_F(DocumentFiles, RichTextRoundTrip) {
-    const QString path = openDocument("letter.RTF", "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\\f0\\fs20 Hello "
-                                                    "{\\b bold} world\\par second line}");
+    const QString path =
+        openDocument("letter.RTF", "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\\f0\\fs20 Hello "
+                                   "{\\b bold} world\\par second line}");
     const QString loaded = editor()->text();
     EXPECT_EQ(loaded, "Hello bold world\nsecond line");
     type("A");
@@ -194,8 +203,8 @@ TEST_F(DocumentFiles, ProtectedFolderAndFile) {
     const QString inLocked = writeFile(folder + "doc.txt", "locked folder");
     const QString readOnly = writeFile(workFolder() + "readonly.txt", "read-only file");
     openToOthers(workFolder(), root);
-    QFile::setPermissions(inLocked, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadOther |
-                                        QFileDevice::WriteOther);
+    QFile::setPermissions(inLocked, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                        QFileDevice::ReadOther | QFileDevice::WriteOther);
     QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadOther |
                                       QFileDevice::ExeOther);
     QFile::setPermissions(readOnly, QFileDevice::ReadOwner | QFileDevice::ReadOther);
@@ -228,9 +237,18 @@ TEST_F(DocumentFiles, LinksAndPermissionsSurviveASave) {
     EXPECT_TRUE(QFileInfo(link).isSymLink());
     EXPECT_EQ(readFile(target), "via link target");
     EXPECT_EQ(GetCurrentFileName(), link);
-    EXPECT_EQ(QFile::permissions(target), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser |
-                                              QFileDevice::WriteUser | QFileDevice::ReadGroup);
+    EXPECT_EQ(QFile::permissions(target), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                              QFileDevice::ReadUser | QFileDevice::WriteUser |
+                                              QFileDevice::ReadGroup);
     EXPECT_EQ(folderEntries(workFolder() + "real"), QStringList{"target.txt"});
+
+    // A new document is as readable as any new file, not private like a temporary file.
+    const mode_t savedMask = umask(022);
+    EXPECT_TRUE(SaveDocumentToFile(workFolder() + "new.txt"));
+    umask(savedMask);
+    EXPECT_EQ(QFile::permissions(workFolder() + "new.txt"),
+              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser |
+                  QFileDevice::WriteUser | QFileDevice::ReadGroup | QFileDevice::ReadOther);
 }
 
 // ---- Backups ---------------------------------------------------------------------------------------
@@ -257,8 +275,9 @@ TEST_F(DocumentFiles, BackupExtensions) {
 // the question comes back next time.
 TEST_F(DocumentFiles, BackupWithoutExtensionAsks) {
     const QString path = openDocument("q.txt", "q");
-    const QString question = "You have not setup a Backup Extention in the Options Screen.\n\nWould you like to "
-                             "use \".BAK\"?";
+    const QString question =
+        "You have not setup a Backup Extention in the Options Screen.\n\nWould you like to "
+        "use \".BAK\"?";
     {
         ModalDriver driver;
         driver.answerBox(question, "No extention specified!", 36, IDNO);
@@ -323,9 +342,10 @@ TEST_F(DocumentFiles, BackupsOnSaveAndOpen) {
     WriteStringSetting("Backup Extention", ".bak/missing");
     type("2");
     ModalDriver driver;
-    driver.answerBox("Lumarest Notepad failed to create a backup.  Check the backup extention you have specified "
-                     "and try again!",
-                     "Unable to create backup!", 16, IDOK);
+    driver.answerBox(
+        "Lumarest Notepad failed to create a backup.  Check the backup extention you have specified "
+        "and try again!",
+        "Unable to create backup!", 16, IDOK);
     EXPECT_TRUE(SaveDocument());
     EXPECT_TRUE(driver.waitDone());
     EXPECT_EQ(readFile(other), "2o");
@@ -348,11 +368,13 @@ TEST_F(DocumentFiles, TextFiles) {
 
     text = "untouched";
     ModalDriver driver;
-    driver.answerBox("Lumarest Notepad failed to load the specified Text/File.  Please check the file name and "
-                     "try again!",
-                     "Check the file name and try again!", 16, IDOK);
-    driver.answerBox("Lumarest Notepad failed to save the Text/File.  Please check the file name and try again!",
-                     "Please check the file name and try again!", 16, IDOK);
+    driver.answerBox(
+        "Lumarest Notepad failed to load the specified Text/File.  Please check the file name and "
+        "try again!",
+        "Check the file name and try again!", 16, IDOK);
+    driver.answerBox(
+        "Lumarest Notepad failed to save the Text/File.  Please check the file name and try again!",
+        "Please check the file name and try again!", 16, IDOK);
     EXPECT_FALSE(LoadTextFile(workFolder() + "missing.txt", text));
     EXPECT_FALSE(SaveTextFile(workFolder() + "no/folder/out.txt", "x"));
     EXPECT_TRUE(driver.waitDone());

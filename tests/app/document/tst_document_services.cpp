@@ -74,9 +74,9 @@ TEST_F(DriveTypeOfPaths, MissingFilesAndLinksFollowTheirFolder) {
     ASSERT_TRUE(QDir().mkpath(share + "/sub"));
     ASSERT_TRUE(QFile::link(share, workFolder() + "link"));
     const QString canonicalShare = QFileInfo(share).canonicalFilePath();
-    const QString table = writeFile(workFolder() + "mountinfo",
-                                    "28 1 254:0 / / rw - ext4 /dev/vda rw\n40 28 0:50 / " +
-                                        canonicalShare.toUtf8() + " rw - nfs server:/x rw\n");
+    const QString table =
+        writeFile(workFolder() + "mountinfo", "28 1 254:0 / / rw - ext4 /dev/vda rw\n40 28 0:50 / " +
+                                                  canonicalShare.toUtf8() + " rw - nfs server:/x rw\n");
     lumarest::setMountTableFile(table);
     EXPECT_EQ(lumarest::driveTypeOf(share + "/sub/not-yet/a.txt"), DriveType::Remote);
     EXPECT_EQ(lumarest::driveTypeOf(workFolder() + "link/a.txt"), DriveType::Remote);
@@ -105,7 +105,7 @@ QList<Bookmark> readBookmarks(const QString& listFile) {
                               {}});
         if (reader.name() == u"application" && !bookmarks.isEmpty())
             bookmarks.last().applications << reader.attributes().value("name").toString() + ":" +
-                                                  reader.attributes().value("count").toString();
+                                                 reader.attributes().value("count").toString();
     }
     EXPECT_FALSE(reader.hasError()) << reader.errorString().toStdString();
     return bookmarks;
@@ -119,8 +119,8 @@ TEST_F(RecentDocuments, NewListAndRepeatedVisits) {
     const QString listFile = lumarest::recentDocumentsFile();
     EXPECT_EQ(listFile, homeFolder() + "/.local/share/recently-used.xbel");
     ASSERT_TRUE(lumarest::addToRecentDocuments(document));
-    EXPECT_EQ(QFile::permissions(listFile),
-              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser | QFileDevice::WriteUser);
+    EXPECT_EQ(QFile::permissions(listFile), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                QFileDevice::ReadUser | QFileDevice::WriteUser);
     ASSERT_TRUE(lumarest::addToRecentDocuments(document));
     const auto bookmarks = readBookmarks(listFile);
     ASSERT_EQ(bookmarks.size(), 1);

@@ -14,12 +14,14 @@ using testsupport::ModalDriver;
 namespace {
 
 const QString kSaveCaption = "Save before you continue?";
-const QString kUntitledQuestion = "No part of your document has been saved and if you continue without saving, "
-                                  "you may loose the entire document.\n\nWould you like to save the changes now?";
+const QString kUntitledQuestion =
+    "No part of your document has been saved and if you continue without saving, "
+    "you may loose the entire document.\n\nWould you like to save the changes now?";
 
 QString namedQuestion(const QString& fullName) {
     return "There are unsaved changes to the file \"" + fullName +
-           "\".  If you continue without saving these changes you will loose them.\n\nWould you like to save "
+           "\".  If you continue without saving these changes you will loose them.\n\nWould you like to "
+           "save "
            "the changes now?";
 }
 
@@ -81,7 +83,8 @@ TEST_F(DocumentStates, SaveQuestionOnANamedDocument) {
         bool result;
         QByteArray onDisk;
     };
-    for (const Case& row : {Case{IDCANCEL, false, "disk"}, Case{IDNO, true, "disk"}, Case{IDYES, true, "new disk"}}) {
+    for (const Case& row :
+         {Case{IDCANCEL, false, "disk"}, Case{IDNO, true, "disk"}, Case{IDYES, true, "new disk"}}) {
         ModalDriver driver;
         driver.answerBox(namedQuestion(path), kSaveCaption, 35, row.answer);
         EXPECT_EQ(QuerySaveChanges(), row.result) << row.answer;
@@ -158,7 +161,6 @@ TEST_F(DocumentStates, RelativeNamesInSetCurrentFile) {
     const QByteArray recent = readFile(homeFolder() + "/.local/share/recently-used.xbel");
     EXPECT_TRUE(recent.contains(QUrl::fromLocalFile(workFolder() + "rel.txt").toEncoded())) << recent.data();
 
-
     // Saving under a name puts that name on top of the history too.
     EXPECT_TRUE(SaveDocumentToFile(workFolder() + "b.txt"));
     EXPECT_EQ(*FileHistory, (QStringList{workFolder() + "b.txt", "sub/../rel.txt"}));
@@ -170,9 +172,10 @@ TEST_F(DocumentStates, HistoryFailureDoesNotStopTheOpen) {
     const QString path = writeFile(workFolder() + "h.txt", "h");
     ModalDriver driver;
     driver.pressOnBox(IDOK); // the history's own "Cannot update history!"
-    driver.answerBox("Lumarest Notepad was unable to update the history because an error occured!  Make sure "
-                     "there are no other Lumarest Notepad's working with the history and try again!",
-                     "Cannot update history!", 16, IDOK);
+    driver.answerBox(
+        "Lumarest Notepad was unable to update the history because an error occured!  Make sure "
+        "there are no other Lumarest Notepad's working with the history and try again!",
+        "Cannot update history!", 16, IDOK);
     EXPECT_TRUE(OpenDocumentFile(path));
     EXPECT_TRUE(driver.waitDone());
     EXPECT_EQ(driver.boxTexts().value(0).left(32), "The History File could not be up");
@@ -190,7 +193,8 @@ struct InsertCase {
 // A tag pair put round a selection leaves the caret between the tags; counts past either end stop at
 // that end instead of going outside the text.
 TEST_F(DocumentStates, InsertTextAtCaretPlacesTheCaret) {
-    for (const InsertCase& row : {InsertCase{4, 5}, InsertCase{0, 9}, InsertCase{100, 0}, InsertCase{-100, 11}}) {
+    for (const InsertCase& row :
+         {InsertCase{4, 5}, InsertCase{0, 9}, InsertCase{100, 0}, InsertCase{-100, 11}}) {
         editor()->setText(QString());
         type("xxabcyy");
         editor()->setSelStart(2);
@@ -293,7 +297,8 @@ TEST_F(DocumentStates, PlacesBar) {
         library += entry;
         offset += png.size();
     }
-    for (const QByteArray& png : images) library += png;
+    for (const QByteArray& png : images)
+        library += png;
     writeFile(programPath("dialog.u"), library);
 
     const QString userArea = workFolder() + "area";

@@ -1,0 +1,222 @@
+// Opening and saving 50 MB documents through the document layer and the whole main window, as the
+// user does it (OpenDocumentFile up to the window ready for typing; SaveDocument), against a bare
+// QScintilla load and one buffered write of the same bytes measured in the same run. Goals: open
+// within 1.2x the bare load with peak memory growth under 2.5x the file size; save within 1.5x the
+// single write; Unicode mode and non-ASCII text within 2x the ASCII figures. Ratios are counters.
+#include <benchmark/benchmark.h>
+
+#include "bench_support.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <map>
+
+#include "Form_mainform.h"
+#include "LumarestNotepad.h"
+#include "Unit_tools.h"
+#include "platform/Application.h"
+#include "platform/RichEdit.h"
+#include "settings/Unit_options.h"
+
+using benchsupport::Measure;
+using benchsupport::TextKind;
+
+namespace {
+
+constexpr qint64 kDocumentBytes = 50 * benchsupport::kMegabyte;
+
+const char* kindName(TextKind kind) {
+    switch (kind) {
+    case TextKind::Ascii:
+        return "ascii";
+    case TextKind::NonAscii:
+        return "nonascii";
+    case TextKind::Utf16Ascii:
+        return "unicode-ascii";
+    case TextKind::Utf16NonAscii:
+        return "unicode-nonascii";
+    }
+    return "";
+}
+
+void copyFolder(const QString& from, const QString& to) {
+    QDir().mkpath(to);
+    const QDir source(from);
+    for (const QFileInfo& entry : source.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot)) {
+        if (entry.isDir())
+            copyFolder(entry.filePath(), to + "/" + entry.fileName());
+        else
+            QFile::copy(entry.filePath(), to + "/" + entry.fileName());
+    }
+}
+
+// A program folder with its history file, a registry and a home of its own, and the generated
+// documents, made once per run.
+class World {
+public:
+    static World& instance() {
+        static World world;
+        return world;
+    }
+    QString document(TextKind kind) {
+        const QString file = m_dir.filePath(QString::fromLatin1(kindName(kind)) + ".txt");
+        if (!QFileInfo::exists(file)) benchsupport::writeDocument(file, kDocumentBytes, kind);
+        return file;
+    }
+    QString output(const char* name) const { return m_dir.filePath(QString::fromLatin1(name)); }
+
+private:
+    World() {
+        const QString root = m_dir.path();
+        // The data folders beside this program, copied so the run leaves them as they were.
+        copyFolder(ProgramFolder() + "Data", root + "/program/Data");
+        copyFolder(ProgramFolder() + "CodeBase", root + "/program/CodeBase");
+        QDir().mkpath(root + "/home/.local/share");
+        qputenv("LUMAREST_REGISTRY", (root + "/registry.reg").toUtf8());
+        qputenv("HOME", (root + "/home").toUtf8());
+        qputenv("XDG_DATA_HOME", (root + "/home/.local/share").toUtf8());
+        qputenv("XDG_CONFIG_HOME", (root + "/home/.config").toUtf8());
+        SetProgramFolder(root + "/program");
+        FileHistory = OpenHistory("History");
+    }
+    QTemporaryDir m_dir;
+};
+
+// The main window as the program shows it, in the stream mode of the document kind.
+void createMainWindow(TextKind kind) {
+    WriteBoolSetting("Unicode Support", benchsupport::isUtf16(kind));
+    new TMainForm; // sets MainForm
+    MainForm->show();
+    QApplication::processEvents();
+}
+
+std::map<std::string, double>& asciiSeconds() {
+    static std::map<std::string, double> seconds;
+    return seconds;
+}
+
+void setRatioVsAscii(benchmark::State& state, const char* what, TextKind kind, double seconds) {
+    if (kind == TextKind::Ascii)
+        asciiSeconds()[what] = seconds;
+    else if (asciiSeconds().count(what))
+        state.counters["ratio_vs_ascii"] = seconds / asciiSeconds()[what];
+}
+
+void BM_OpenDocument(benchmark::State& state) {
+    const auto kind = TextKind(state.range(0));
+    const QString file = World::instance().document(kind);
+    const double fileMb = QFileInfo(file).size() / double(benchsupport::kMegabyte);
+    Measure ours, bare;
+    for (auto _ : state) {
+        {
+            QsciScintilla editor;
+            editor.show();
+            QApplication::processEvents();
+            const Measure m = benchsupport::measure([&] {
+                benchsupport::loadWithBareQScintilla(editor, file, benchsupport::isUtf16(kind));
+                QApplication::processEvents();
+            });
+            bare.seconds += m.seconds;
+            bare.peakGrowthMb = qMax(bare.peakGrowthMb, m.peakGrowthMb);
+        }
+        createMainWindow(kind);
+        bool ok = false;
+        const Measure m = benchsupport::measure([&] {
+            ok = OpenDocumentFile(file);
+            QApplication::processEvents(); // painted and ready for typing
+        });
+        if (!ok || GetDocumentState() != DocumentSaved) state.SkipWithError("the document did not open");
+        ours.seconds += m.seconds;
+        ours.peakGrowthMb = qMax(ours.peakGrowthMb, m.peakGrowthMb);
+        state.SetIterationTime(m.seconds);
+        delete MainForm;
+        MainForm = nullptr;
+    }
+    const double n = double(state.iterations());
+    state.counters["file_MB"] = fileMb;
+    state.counters["ours_s"] = ours.seconds / n;
+    state.counters["bare_s"] = bare.seconds / n;
+    state.counters["ratio_vs_bare"] = ours.seconds / bare.seconds;
+    state.counters["peak_growth_x_file"] = ours.peakGrowthMb / fileMb;
+    state.counters["bare_peak_growth_x_file"] = bare.peakGrowthMb / fileMb;
+    setRatioVsAscii(state, "open", kind, ours.seconds / n);
+}
+
+void BM_SaveDocument(benchmark::State& state) {
+    const auto kind = TextKind(state.range(0));
+    const QString original = World::instance().document(kind);
+    const QString document = World::instance().output("saved.txt");
+    QFile::remove(document);
+    QFile::copy(original, document);
+    createMainWindow(kind);
+    if (!OpenDocumentFile(document)) {
+        state.SkipWithError("the document did not open");
+        return;
+    }
+    QByteArray bytes;
+    {
+        QFile file(original);
+        file.open(QIODevice::ReadOnly);
+        bytes = file.readAll(); // what the save writes: the same bytes, CR LF line ends
+    }
+    // Two baselines: the bytes written once over an existing file of the same size, as a save meets
+    // the document it replaces, and once into a fresh file.
+    const QString bareFile = World::instance().output("bare.out");
+    const QString freshFile = World::instance().output("fresh.out");
+    benchsupport::writeOnce(bareFile, bytes);
+    double oursSeconds = 0, overwriteSeconds = 0, freshSeconds = 0;
+    bool oursFirst = false;
+    for (auto _ : state) {
+        // Alternate which goes first, so that neither always meets the page cache in the same state.
+        auto writeBaselines = [&] {
+            overwriteSeconds +=
+                benchsupport::measure([&] { benchsupport::writeOnce(bareFile, bytes); }).seconds;
+            QFile::remove(freshFile);
+            freshSeconds +=
+                benchsupport::measure([&] { benchsupport::writeOnce(freshFile, bytes); }).seconds;
+        };
+        if (!oursFirst) writeBaselines();
+        bool ok = false;
+        const Measure m = benchsupport::measure([&] { ok = SaveDocument(); });
+        if (!ok) state.SkipWithError("the document was not saved");
+        oursSeconds += m.seconds;
+        state.SetIterationTime(m.seconds);
+        if (oursFirst) writeBaselines();
+        oursFirst = !oursFirst;
+    }
+    QFile written(document);
+    written.open(QIODevice::ReadOnly);
+    if (written.readAll() != bytes) state.SkipWithError("the saved file differs from the original");
+    delete MainForm;
+    MainForm = nullptr;
+    const double n = double(state.iterations());
+    state.counters["ours_s"] = oursSeconds / n;
+    state.counters["one_write_s"] = overwriteSeconds / n;
+    state.counters["ratio_vs_one_write"] = oursSeconds / overwriteSeconds;
+    state.counters["fresh_write_s"] = freshSeconds / n;
+    state.counters["ratio_vs_fresh_write"] = oursSeconds / freshSeconds;
+    setRatioVsAscii(state, "save", kind, oursSeconds / n);
+}
+
+void kinds(benchmark::internal::Benchmark* benchmark) {
+    // 0 ASCII, 1 non-ASCII (8-bit files), 2 and 3 the same texts in Unicode mode (UTF-16 files).
+    benchmark->ArgName("kind")->DenseRange(int(TextKind::Ascii), int(TextKind::Utf16NonAscii));
+    benchmark->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+}
+
+BENCHMARK(BM_OpenDocument)->Apply(kinds);
+BENCHMARK(BM_SaveDocument)->Apply(kinds);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    lumarest::Application app(argc, argv);
+    app.setQuitOnLastWindowClosed(false);
+    World::instance();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
