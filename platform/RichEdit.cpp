@@ -113,8 +113,8 @@ QAccessibleInterface* accessibleFor(const QString& className, QObject* object) {
 class ChangeScope {
 public:
     explicit ChangeScope(RichEdit* editor, bool typing = false) : m_editor(editor) {
-        if (typing && m_editor->d->scopeDepth == 0) m_editor->d->typingScope = true;
         m_editor->beginChange();
+        if (typing && m_editor->d->scopeDepth == 1) m_editor->d->typingScope = true;
     }
     ~ChangeScope() { m_editor->endChange(); }
     ChangeScope(const ChangeScope&) = delete;
@@ -223,6 +223,11 @@ void RichEdit::configureDocument() {
 // ---- Change tracking and undo -------------------------------------------------------------------
 
 void RichEdit::beginChange() {
+    // A change made outside our operations is reported before the next operation starts, not with it.
+    if (d->implicitScope) {
+        d->implicitScope = false;
+        endChange();
+    }
     ++d->scopeDepth;
 }
 
@@ -245,7 +250,7 @@ void RichEdit::onModified(int position, int type, const char*, int length, int, 
     if (d->loading || !(type & (SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE))) return;
     if (d->scopeDepth == 0) {
         // A change from outside our operations (a message sent directly to the surface): it is
-        // reported once control returns to the event loop.
+        // reported once control returns to the event loop, or when the next operation starts.
         beginChange();
         d->implicitScope = true;
         QTimer::singleShot(0, this, [this] {

@@ -331,7 +331,14 @@ TEST_F(RichEditEditing, SignalsComeAtOnce) {
     // A message sent straight to the surface is reported once control returns to the event loop.
     editor.SendScintilla(QsciScintillaBase::SCI_APPENDTEXT, 1ul, "!");
     EXPECT_TRUE(changed.wait(1000));
+    EXPECT_EQ(changed.count(), 4);
     EXPECT_EQ(editor.text(), "new!");
+    // ... or when the next operation starts, each change reported before the next.
+    editor.SendScintilla(QsciScintillaBase::SCI_APPENDTEXT, 1ul, "?");
+    EXPECT_EQ(changed.count(), 4);
+    editor.replaceSelection("<");
+    EXPECT_EQ(changed.count(), 6);
+    EXPECT_EQ(editor.text(), "<new!?");
 }
 
 // The Tab key types a tab, also over a selection of several lines; Ctrl+L, Ctrl+U and Ctrl+D do not
