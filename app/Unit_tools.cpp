@@ -6,13 +6,12 @@
 #include <QFileInfo>
 #include <QImageReader>
 #include <QListView>
-#include <QRandomGenerator>
+#include <QSaveFile>
 #include <QStandardPaths>
 #include <QStyle>
 #include <QStyledItemDelegate>
 #include <QUrl>
 #include <algorithm>
-#include <cstdio>
 #include <functional>
 
 #include "Form_mainform.h"
@@ -32,13 +31,6 @@ QString quotedName(const QString& fileName) {
     return '"' + fileName + '"';
 }
 
-// The extension with its dot: from the last dot of the file part; empty when there is none.
-QString extensionOf(const QString& fileName) {
-    const QString filePart = QFileInfo(fileName).fileName();
-    const qsizetype dot = filePart.lastIndexOf('.');
-    return dot < 0 ? QString() : filePart.mid(dot);
-}
-
 lumarest::RichEdit* editor() {
     Q_ASSERT(MainForm && MainForm->MainCtrl);
     return MainForm->MainCtrl;
@@ -50,38 +42,19 @@ bool isEditorEmpty() {
 }
 
 // Writes a file through a temporary file beside it (beside a link's target) that replaces it only
-// once it was written whole, so a full disk or a failing drive never leaves half a document behind.
-// The document keeps its permissions, and a link stays a link to the file written. A file the user
-// protected against writing stays protected, as it would be if it were written in place.
-//
-// The data is not forced to the disk before the rename: the common Linux file systems (ext4, btrfs)
-// order a file replaced by a rename themselves, and a forced write would cost the save more time
-// than the write itself.
+// once it was written whole and on the disk, so a full disk or a failing drive never leaves half a
+// document behind. The document keeps its permissions, and a link stays a link to the file written.
+// A file the user protected against writing stays protected, as it would be if written in place.
 bool replaceFileWith(const QString& fileName, const std::function<bool(QIODevice&)>& write) {
-    QFileInfo target(fileName);
-    for (int depth = 0; target.isSymLink() && depth < 40; ++depth)
-        target.setFile(target.symLinkTarget());
+    const QFileInfo target(fileName);
     if (target.exists() && (!target.isFile() || !target.isWritable())) return false;
-    const QString targetPath = target.absoluteFilePath();
-
-    QFile temporary;
-    for (int attempt = 0; attempt < 16 && !temporary.isOpen(); ++attempt) {
-        temporary.setFileName(target.absolutePath() + "/." + target.fileName() + "." +
-                              QString::number(QRandomGenerator::global()->generate(), 36) + ".tmp");
-        // Created anew, it gets the permissions every new file gets (the user's file mask).
-        if (!temporary.open(QIODevice::WriteOnly | QIODevice::NewOnly) && !temporary.exists()) return false;
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly)) return false;
+    if (!write(file)) {
+        file.cancelWriting();
+        return false;
     }
-    if (!temporary.isOpen()) return false;
-    // The owner's, group's and others' rights; the "User" flags only say what we may do.
-    const auto kept =
-        target.permissions() & ~(QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser);
-    bool ok = (!target.exists() || temporary.setPermissions(kept)) && write(temporary) && temporary.flush();
-    temporary.close();
-    ok = ok && temporary.error() == QFileDevice::NoError &&
-         std::rename(QFile::encodeName(temporary.fileName()).constData(),
-                     QFile::encodeName(targetPath).constData()) == 0;
-    if (!ok) temporary.remove();
-    return ok;
+    return file.commit();
 }
 
 void reportFailedOpen(const QString& fileName) {
