@@ -118,6 +118,9 @@ void BM_Save(benchmark::State& state) {
     const QString ourFile = Documents::instance().output("ours.out");
     const QString bareFile = Documents::instance().output("bare.out");
     double oursSeconds = 0, bareSeconds = 0;
+    // One untimed round first: the first large write of a run meets a colder page cache.
+    benchsupport::writeOnce(bareFile, bytes);
+    editor.saveToFile(ourFile);
     bool oursFirst = false;
     for (auto _ : state) {
         // Alternate which goes first, so that neither always meets the page cache in the same state.
