@@ -12,7 +12,6 @@
 #include <QStyledItemDelegate>
 #include <QUrl>
 #include <algorithm>
-#include <functional>
 
 #include "Form_mainform.h"
 #include "LumarestNotepad.h"
@@ -39,22 +38,6 @@ lumarest::RichEdit* editor() {
 bool isEditorEmpty() {
     // The byte length is known at once; the text itself is never copied to answer this.
     return editor()->length() == 0;
-}
-
-// Writes a file through a temporary file beside it (beside a link's target) that replaces it only
-// once it was written whole and on the disk, so a full disk or a failing drive never leaves half a
-// document behind. The document keeps its permissions, and a link stays a link to the file written.
-// A file the user protected against writing stays protected, as it would be if written in place.
-bool replaceFileWith(const QString& fileName, const std::function<bool(QIODevice&)>& write) {
-    const QFileInfo target(fileName);
-    if (target.exists() && (!target.isFile() || !target.isWritable())) return false;
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly)) return false;
-    if (!write(file)) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
 }
 
 void reportFailedOpen(const QString& fileName) {
@@ -142,9 +125,20 @@ bool loadEditorFromFile(const QString& fileName) {
 }
 
 bool saveEditorToFile(const QString& fileName) {
+    // A file the user protected against writing stays protected, as it would be if written in place.
+    const QFileInfo target(fileName);
+    if (target.exists() && (!target.isFile() || !target.isWritable())) return false;
+    // The text goes to a temporary file beside the document (beside a link's target) that replaces
+    // it, with its permissions, only once it was written whole and is on the disk: a full disk or a
+    // failing drive never leaves half a document behind.
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly)) return false;
     const auto format = lumarest::RichEdit::formatForFile(fileName, editor()->unicodeMode());
-    return replaceFileWith(fileName,
-                           [format](QIODevice& device) { return editor()->saveToDevice(device, format); });
+    if (!editor()->saveToDevice(file, format)) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
 }
 
 bool OpenDocumentFile(const QString& fileName) {
