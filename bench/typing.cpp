@@ -80,7 +80,8 @@ void BM_KeystrokeInMainWindow(benchmark::State& state) {
     delete form;
 }
 
-BENCHMARK(BM_KeystrokeInBareQScintilla)->Unit(benchmark::kMicrosecond)->Iterations(2000)->UseRealTime();
+// The bare widget is slow enough at 20 MB that a few keystrokes measure it well.
+BENCHMARK(BM_KeystrokeInBareQScintilla)->Unit(benchmark::kMicrosecond)->Iterations(50)->UseRealTime();
 BENCHMARK(BM_KeystrokeInBareEditorControl)->Unit(benchmark::kMicrosecond)->Iterations(2000)->UseRealTime();
 BENCHMARK(BM_KeystrokeInMainWindow)->Unit(benchmark::kMicrosecond)->Iterations(2000)->UseRealTime();
 
@@ -105,7 +106,7 @@ int main(int argc, char** argv) {
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const auto window = reporter.times.find("BM_KeystrokeInMainWindow/iterations:2000/real_time");
-    for (const char* baseline : {"BM_KeystrokeInBareQScintilla/iterations:2000/real_time",
+    for (const char* baseline : {"BM_KeystrokeInBareQScintilla/iterations:50/real_time",
                                  "BM_KeystrokeInBareEditorControl/iterations:2000/real_time"}) {
         const auto bare = reporter.times.find(baseline);
         if (window != reporter.times.end() && bare != reporter.times.end() && bare->second > 0)
