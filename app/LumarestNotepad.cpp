@@ -1,13 +1,18 @@
 #include "LumarestNotepad.h"
 
+#include <QDir>
 #include <QEventLoop>
+#include <QFile>
+#include <QFileInfo>
 #include <memory>
 
 #include "Form_mainform.h"
+#include "Unit_tools.h"
 #include "platform/Application.h"
 #include "platform/MessageBox.h"
 #include "platform/NamedMutex.h"
 #include "platform/ProgramPath.h"
+#include "platform/Registry.h"
 
 TLumarestList* OpenWithList = nullptr;
 TLumarestList* MyToolsList = nullptr;
@@ -37,6 +42,15 @@ QStringList ProgramArguments() {
     return arguments();
 }
 
+void InstallInitialSettings() {
+    const QString store = lumarest::registryFilePath();
+    const QString initial = GetProgramPath("Data/Initial Settings.reg");
+    if (QFileInfo::exists(store) || !QFileInfo::exists(initial)) return;
+    QDir().mkpath(QFileInfo(store).absolutePath());
+    if (QFile::copy(initial, store))
+        QFile::setPermissions(store, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+}
+
 bool LoadMenuLists() {
     replaceObject(OpenWithList, new TLumarestList);
     replaceObject(MyToolsList, new TLumarestList);
@@ -60,6 +74,12 @@ bool OpenEmailAccountsIni() {
     } catch (const std::exception&) {
         return false;
     }
+}
+
+void OpenCommandLineFile() {
+    const QStringList args = ProgramArguments();
+    if (args.isEmpty() || args.first().isEmpty() || args.first().startsWith('-')) return;
+    OpenDocumentFile(args.first()); // reports its own failure; the program goes on with an empty document
 }
 
 int LumarestMain(int argc, char** argv) {
@@ -101,6 +121,7 @@ int LumarestMain(int argc, char** argv) {
         lumarest::setApplicationTitle("Lumarest Notepad Professional");
         mainForm = std::make_unique<TMainForm>();
         MainForm = mainForm.get();
+        OpenCommandLineFile();
     } catch (const std::exception& error) {
         lumarest::showException(error);
         MainForm = nullptr;

@@ -9,10 +9,16 @@
 // exit code: 0 after a normal run, -1 when a required data file cannot be loaded.
 int LumarestMain(int argc, char** argv);
 
+// Like an installer, starts a user's empty settings store from "Data/Initial Settings.reg" beside
+// the program (the program itself writes no default settings). Does nothing once a store exists.
+void InstallInitialSettings();
+
 // Start-up steps, each true on success.
 bool LoadMenuLists();
 bool LoadHistories();
 bool OpenEmailAccountsIni();
+// Opens the file named by the first argument, unless it is empty or begins with "-".
+void OpenCommandLineFile();
 
 // Program-wide objects created at start-up and kept until the process ends.
 extern TLumarestList* OpenWithList;

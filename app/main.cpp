@@ -1,5 +1,6 @@
 #include "LumarestNotepad.h"
 
 int main(int argc, char** argv) {
+    InstallInitialSettings();
     return LumarestMain(argc, argv);
 }

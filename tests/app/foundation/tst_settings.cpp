@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "LumarestNotepad.h"
 #include "platform/Registry.h"
 #include "settings/Unit_options.h"
 #include "support/ProgramFixture.h"
@@ -65,4 +66,17 @@ TEST_F(SettingsTest, UnwritableStoreIsQuiet) {
     WriteIntSetting("Font Size", 12);
     EXPECT_EQ(ReadIntSetting("Font Size"), 0);
     EXPECT_EQ(ReadStringSetting("Font Name"), "");
+}
+
+// A first run starts the store from the shipped initial settings (readable colours, a code bar,
+// undo); an existing store, even an empty one, is never replaced.
+TEST_F(SettingsTest, FirstRunInstallsTheInitialSettingsOnce) {
+    InstallInitialSettings();
+    EXPECT_TRUE(ReadBoolSetting("Use the default Windows Colour Scheme"));
+    EXPECT_EQ(ReadIntSetting("Code bar size"), 133);
+    EXPECT_GT(ReadIntSetting("Undo and Redo Limit"), 0);
+    EXPECT_FALSE(ReadStringSetting("Time format").isEmpty());
+    WriteIntSetting("Code bar size", 40);
+    InstallInitialSettings();
+    EXPECT_EQ(ReadIntSetting("Code bar size"), 40);
 }

@@ -6,6 +6,7 @@
 
 #include "Form_mainform.h"
 #include "LumarestNotepad.h"
+#include "platform/RichEdit.h"
 #include "platform/Application.h"
 #include "platform/MessageBox.h"
 #include "support/ModalDriver.h"
@@ -131,4 +132,30 @@ TEST_F(StartupTest, EmailAccountFileFailureC) {
     driver.answerBox(kFailureC, "Failure to load Lumarest Notepad!", MB_OK | MB_ICONERROR, IDOK);
     EXPECT_EQ(startProgram(), -1);
     EXPECT_TRUE(driver.waitDone());
+}
+
+// The first argument opens as the document; a switch-like or empty first argument opens nothing.
+TEST_F(StartupTest, FirstArgumentOpensTheDocument) {
+    const QString document = writeFile(workFolder() + "notes.txt", "hello from the command line");
+    struct Case {
+        QStringList arguments;
+        QString expectedFile;
+    };
+    const Case cases[] = {
+        {{document}, document},
+        {{"-print", document}, ""},
+        {{"", document}, ""},
+    };
+    for (const auto& c : cases) {
+        QString openedFile = "?";
+        QString shownText;
+        QTimer::singleShot(0, [&] {
+            openedFile = MainForm->CurrentFileName;
+            shownText = MainForm->MainCtrl->text();
+        });
+        closeMainWindowWhenShown();
+        EXPECT_EQ(startProgram(c.arguments), 0);
+        EXPECT_EQ(openedFile, c.expectedFile) << c.arguments.join(' ').toStdString();
+        EXPECT_EQ(shownText, c.expectedFile.isEmpty() ? "" : "hello from the command line");
+    }
 }
