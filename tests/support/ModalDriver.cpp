@@ -38,7 +38,10 @@ private:
 };
 } // namespace
 
+int ModalDriver::s_activeDrivers = 0;
+
 ModalDriver::ModalDriver(int timeoutMs) : m_timeoutMs(timeoutMs) {
+    ++s_activeDrivers;
     m_timer.setInterval(20);
     QObject::connect(&m_timer, &QTimer::timeout, [this] { poll(); });
     m_timer.start();
@@ -46,8 +49,38 @@ ModalDriver::ModalDriver(int timeoutMs) : m_timeoutMs(timeoutMs) {
 }
 
 ModalDriver::~ModalDriver() {
+    --s_activeDrivers;
     m_timer.stop();
     for (const auto& step : m_steps) failStep(step.what, QStringLiteral("it never came"));
+}
+
+void ModalDriver::installStrayModalGuard(int timeoutMs) {
+    static QTimer guard;
+    static QPointer<QWidget> stray;
+    static qint64 straySinceMs = 0;
+    guard.setInterval(100);
+    QObject::connect(&guard, &QTimer::timeout, [timeoutMs] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (s_activeDrivers > 0 || !modal || !modal->isVisible()) {
+            stray = nullptr;
+            return;
+        }
+        if (modal != stray) {
+            stray = modal;
+            straySinceMs = nowMs();
+            return;
+        }
+        if (nowMs() - straySinceMs < timeoutMs) return;
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        failStep(QStringLiteral("unscripted %1").arg(modal->metaObject()->className()),
+                 box ? box->windowTitle() + ": " + box->text() : modal->windowTitle());
+        if (auto* dialog = qobject_cast<QDialog*>(modal))
+            dialog->reject();
+        else
+            modal->close();
+        stray = nullptr;
+    });
+    guard.start();
 }
 
 void ModalDriver::failStep(const QString& what, const QString& why) {

@@ -49,6 +49,9 @@ public:
     QStringList boxTexts() const { return m_boxTexts; }
 
     static void failStep(const QString& what, const QString& why);
+    // Watches for modal windows that appear while no driver exists: they fail the running test and
+    // are closed after a while, so a forgotten box never hangs the whole test program.
+    static void installStrayModalGuard(int timeoutMs = 10000);
 
 private:
     struct PendingStep {
@@ -64,6 +67,7 @@ private:
     qint64 m_strayModalSinceMs = -1;
     int m_timeoutMs;
     QStringList m_boxTexts;
+    static int s_activeDrivers;
 };
 
 // Activates an action or clicks a widget the way a user does, from inside a driver step.
