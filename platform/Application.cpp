@@ -1,9 +1,27 @@
 #include "platform/Application.h"
 
+#include <QFileInfo>
+#include <QFontDatabase>
+
 #include "platform/MessageBox.h"
 
 namespace lumarest {
 namespace {
+// The windows are laid out for Tahoma and the editor starts in Fixedsys. Where the desktop lacks
+// them, the free look-alikes of Debian's fonts-wine package are used when installed.
+void addWindowsFonts() {
+    const QString folder = QStringLiteral("/usr/share/wine/fonts/");
+    const struct {
+        const char* family;
+        const char* file;
+    } fonts[] = {{"Tahoma", "tahoma.ttf"}, {"Tahoma", "tahomabd.ttf"}, {"Fixedsys", "fixedsys.ttf"}};
+    const QStringList installed = QFontDatabase::families();
+    for (const auto& font : fonts) {
+        if (installed.contains(QLatin1String(font.family), Qt::CaseInsensitive)) continue;
+        if (QFileInfo::exists(folder + font.file)) QFontDatabase::addApplicationFont(folder + font.file);
+    }
+}
+
 QString& title() {
     static QString value;
     return value;
@@ -22,7 +40,9 @@ void showException(const std::exception& error) {
     ShowMessageBox(QString::fromStdString(error.what()), applicationTitle(), MB_OK | MB_ICONERROR);
 }
 
-Application::Application(int& argc, char** argv) : QApplication(argc, argv) {}
+Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
+    addWindowsFonts();
+}
 
 bool Application::notify(QObject* receiver, QEvent* event) {
     try {
