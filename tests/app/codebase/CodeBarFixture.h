@@ -3,14 +3,9 @@
 // helpers that click and double-click its entries as a user does.
 #include <gtest/gtest.h>
 
-#include <QApplication>
 #include <QListWidget>
-#include <QTest>
 
 #include "CodebaseFixture.h"
-#include "Form_mainform.h"
-#include "platform/RichEdit.h"
-#include "settings/Unit_options.h"
 
 class CodeBarFixture : public CodebaseFixture {
 protected:
@@ -19,25 +14,8 @@ protected:
         // With no stored width the bar would be 0 pixels wide, out of the user's reach.
         WriteIntSetting("Code bar size", 133);
     }
-    void TearDown() override {
-        delete MainForm;
-        MainForm = nullptr;
-        CodebaseFixture::TearDown();
-    }
-
-    // Creates and shows the window with the settings stored so far (its creation starts the engine
-    // and activates "Active Codebase").
-    TMainForm* openWindow() {
-        auto* form = new TMainForm;
-        form->show();
-        QApplication::setActiveWindow(form);
-        form->MainCtrl->setFocus();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(form));
-        return form;
-    }
 
     static QListWidget* codeBar() { return MainForm->CodeBar; }
-    static lumarest::RichEdit* editor() { return MainForm->MainCtrl; }
 
     static QStringList codeBarCaptions() {
         QStringList captions;

@@ -45,17 +45,6 @@ QString htmlCaptionFor(int code) {
     return QString();
 }
 
-// The engine message: once, ownerless, and the window still comes up.
-void expectEngineBox(testsupport::ModalDriver& driver, const QString& text, const QString& caption) {
-    driver.on<QMessageBox>(caption, [=](QMessageBox* box) {
-        EXPECT_EQ(box->text(), text);
-        EXPECT_EQ(box->windowTitle(), caption);
-        EXPECT_EQ(lumarest::messageBoxStyle(*box), MB_OK | MB_ICONERROR);
-        EXPECT_EQ(box->parentWidget(), nullptr) << "the box has an owner";
-        lumarest::pressMessageBoxButton(*box, IDOK);
-    });
-}
-
 class CodeBarTest : public CodeBarFixture {};
 
 // Without "Installed.u" the engine message comes once, the program runs on with an empty bar, and
@@ -80,8 +69,7 @@ TEST_F(CodeBarTest, WithoutInstalledListTheEngineStaysOff) {
             EXPECT_FALSE(MainForm->mnSelectLib->isVisible());
         else
             EXPECT_FALSE(MainForm->mnSelectLib->isEnabled());
-        delete MainForm;
-        MainForm = nullptr;
+        closeWindow();
     }
 }
 

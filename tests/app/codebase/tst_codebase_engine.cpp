@@ -27,18 +27,6 @@ const char* const kNoDefinition =
     "Lumarest Notepad cannot load the plugin because the Codebase Library Definition file could not be "
     "loaded.  Make sure you are not out of memory and try again!";
 
-// Queues the answer to one of the engine's boxes: this text and caption, OK with the error icon,
-// owned by no window.
-void expectEngineBox(testsupport::ModalDriver& driver, const QString& text, const QString& caption) {
-    driver.on<QMessageBox>(caption, [=](QMessageBox* box) {
-        EXPECT_EQ(box->text(), text);
-        EXPECT_EQ(box->windowTitle(), caption);
-        EXPECT_EQ(lumarest::messageBoxStyle(*box), MB_OK | MB_ICONERROR);
-        EXPECT_EQ(box->parentWidget(), nullptr) << "the box has an owner";
-        lumarest::pressMessageBoxButton(*box, IDOK);
-    });
-}
-
 class CodebaseEngineTest : public CodebaseFixture {
 protected:
     void SetUp() override {

@@ -4,22 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QColor>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLineEdit>
-#include <QTest>
 
-#include "Form_mainform.h"
-#include "LumarestNotepad.h"
-#include "Unit_tools.h"
 #include "platform/DriveType.h"
-#include "platform/RichEdit.h"
 #include "platform/Shape.h"
-#include "settings/Unit_options.h"
-#include "support/ModalDriver.h"
-#include "support/ProgramFixture.h"
+#include "support/MainWindowFixture.h"
 
 #include <csignal>
 #include <fcntl.h>
@@ -31,80 +23,26 @@
 
 namespace documenttest {
 
-inline const QColor kGreen(0, 128, 0);
-inline const QColor kRed(255, 0, 0);
-inline const QColor kBlue(0, 0, 255);
-
-class DocumentFixture : public testsupport::ProgramFixture {
+class DocumentFixture : public testsupport::MainWindowFixture {
 protected:
     void SetUp() override {
-        ProgramFixture::SetUp();
-        m_savedCurrent = QDir::currentPath();
-        QDir::setCurrent(workFolder());
-        // The work folder lies on a local disk whatever the machine mounts at /tmp, so backups are
-        // written; tests that need a network share add one.
-        useMountTable(QByteArray());
-        FileHistory = OpenHistory("History");
-        new TMainForm; // sets MainForm
-        MainForm->show();
-        QApplication::setActiveWindow(MainForm);
-        editor()->setFocus();
-        QApplication::processEvents();
+        MainWindowFixture::SetUp();
+        workInWorkFolder();
+        // Backups are written to the work folder; tests that need a network share add one.
+        useMountTable();
+        openWindow();
         // A box or dialog that no step of the test expects fails the test instead of hanging it.
         m_strayCatcher = std::make_unique<testsupport::ModalDriver>(5000);
     }
 
     void TearDown() override {
         m_strayCatcher.reset();
-        delete MainForm;
-        MainForm = nullptr;
-        delete FileHistory;
-        FileHistory = nullptr;
-        lumarest::setMountTableFile(QString());
-        QDir::setCurrent(m_savedCurrent);
-        ProgramFixture::TearDown();
+        MainWindowFixture::TearDown();
     }
 
-    // Mounts: the root on a local disk, plus the given lines (mountinfo form).
-    void useMountTable(const QByteArray& extraLines) {
-        const QString table =
-            writeFile(homeFolder() + "/mountinfo", "28 1 0:40 / / rw - ext4 /dev/vda rw\n" + extraLines);
-        lumarest::setMountTableFile(table);
-    }
-
-    static lumarest::RichEdit* editor() { return MainForm->MainCtrl; }
-    static void type(const QString& text) { QTest::keyClicks(editor(), text); }
-    static void pressKey(Qt::Key key, int times = 1) {
-        for (int i = 0; i < times; ++i)
-            QTest::keyClick(editor(), key);
-    }
-    static QColor statusColour() { return MainForm->StatusPanel->brushColor(); }
-    static QString caption() { return MainForm->windowTitle(); }
     static QString canonical(const QString& path) { return QFileInfo(path).canonicalFilePath(); }
 
-    // Types a name into a file dialog's name field and presses Enter, as the user confirms a file.
-    static void chooseFile(QFileDialog* dialog, const QString& path) {
-        dialog->setDirectory(QFileInfo(path).absolutePath());
-        auto* nameField = dialog->findChild<QLineEdit*>("fileNameEdit");
-        ASSERT_TRUE(nameField);
-        nameField->clear();
-        QTest::keyClicks(nameField, QFileInfo(path).fileName());
-        QTest::keyClick(nameField, Qt::Key_Return);
-    }
-
-    // A document on disk, opened through the document layer.
-    QString openDocument(const QString& name, const QByteArray& bytes) {
-        const QString path = writeFile(workFolder() + name, bytes);
-        EXPECT_TRUE(OpenDocumentFile(path));
-        return path;
-    }
-
-    static QStringList folderEntries(const QString& folder) {
-        return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
-    }
-
 private:
-    QString m_savedCurrent;
     std::unique_ptr<testsupport::ModalDriver> m_strayCatcher;
 };
 

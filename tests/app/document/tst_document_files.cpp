@@ -257,7 +257,7 @@ TEST_F(DocumentFiles, LinksAndPermissionsSurviveASave) {
 TEST_F(DocumentFiles, BackupExtensions) {
     const QString path = openDocument("a.txt", "on disk");
     type("in editor");
-    pressKey(Qt::Key_Return);
+    typeKey(Qt::Key_Return);
     struct Case {
         const char* setting;
         const char* suffix;

@@ -36,7 +36,7 @@ TEST_F(DocumentStates, TypingSavingAndEditingBack) {
     type("abc");
     EXPECT_EQ(GetDocumentState(), DocumentUnsaved);
     EXPECT_EQ(statusColour(), kRed);
-    pressKey(Qt::Key_Backspace, 3); // all text deleted again: nothing to lose
+    typeKey(Qt::Key_Backspace, 3); // all text deleted again: nothing to lose
     EXPECT_EQ(GetDocumentState(), DocumentSaved);
     EXPECT_EQ(statusColour(), kGreen);
 
@@ -58,7 +58,7 @@ TEST_F(DocumentStates, TypingSavingAndEditingBack) {
     type("d");
     EXPECT_EQ(GetDocumentState(), DocumentNotUpToDate);
     EXPECT_EQ(statusColour(), kBlue);
-    pressKey(Qt::Key_Backspace); // the same text as on disk, yet changed since the save
+    typeKey(Qt::Key_Backspace); // the same text as on disk, yet changed since the save
     EXPECT_EQ(GetDocumentState(), DocumentNotUpToDate);
     EXPECT_TRUE(SaveDocument());
     EXPECT_EQ(GetDocumentState(), DocumentSaved);

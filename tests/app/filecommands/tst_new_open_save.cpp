@@ -369,7 +369,6 @@ TEST_F(FileCommands, ExitAsksAboutUnsavedChanges) {
         EXPECT_EQ(MainForm->isVisible(), answer == IDCANCEL);
         EXPECT_EQ(readFile(path), answer == IDYES ? "xdisk" : "disk");
         MainForm->show();
-        QApplication::setActiveWindow(MainForm);
-        editor()->setFocus();
+        activateMainWindow();
     }
 }

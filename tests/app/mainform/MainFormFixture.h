@@ -14,13 +14,8 @@
 #include <functional>
 #include <memory>
 
-#include "Form_mainform.h"
-#include "LumarestNotepad.h"
-#include "platform/RichEdit.h"
 #include "platform/Sound.h"
-#include "settings/Unit_options.h"
-#include "support/ModalDriver.h"
-#include "support/ProgramFixture.h"
+#include "support/MainWindowFixture.h"
 
 namespace mainformtest {
 
@@ -158,35 +153,18 @@ inline QStringList drawnTexts(QMenu* menu) {
     return texts;
 }
 
-class MainFormFixture : public testsupport::ProgramFixture {
+class MainFormFixture : public testsupport::MainWindowFixture {
 protected:
     void SetUp() override {
-        ProgramFixture::SetUp();
-        // The program-wide lists and histories the window's commands use, as the start-up loads them.
-        ASSERT_TRUE(LoadMenuLists());
-        ASSERT_TRUE(LoadHistories());
+        MainWindowFixture::SetUp();
         lumarest::setSoundPlayer(&sounds);
     }
 
     void TearDown() override {
-        delete MainForm; // no close query: the test decides what happens to the document
-        MainForm = nullptr;
+        closeWindow();
         lumarest::setSoundPlayer(nullptr);
-        ProgramFixture::TearDown();
+        MainWindowFixture::TearDown();
     }
-
-    // Creates and shows the window with the settings stored so far, active and with the editor focused.
-    TMainForm* openWindow() {
-        auto* form = new TMainForm; // sets MainForm
-        form->show();
-        QApplication::setActiveWindow(form);
-        form->MainCtrl->setFocus();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(form));
-        return form;
-    }
-
-    static lumarest::RichEdit* editor() { return MainForm->MainCtrl; }
-    static void type(const QString& text) { QTest::keyClicks(editor(), text); }
 
     // Clicks a flat menu button and runs the check on the menu that drops down, then closes it.
     static void withDroppedMenu(QWidget* button, const std::function<void(QMenu*)>& check) {

@@ -19,10 +19,6 @@ using namespace mainformtest;
 
 namespace {
 
-const QColor kGreen(0, 128, 0);
-const QColor kRed(255, 0, 0);
-const QColor kBlue(0, 0, 255);
-
 class StatusTest : public MainFormFixture {
 protected:
     // The colour the user sees in the middle of the shape.
@@ -30,16 +26,6 @@ protected:
 
     static void clickStatus(Qt::MouseButton button = Qt::LeftButton) {
         QTest::mouseClick(MainForm->StatusPanel, button);
-    }
-
-    // Names the file in the save dialog and confirms it with Enter.
-    static void chooseFile(QFileDialog* dialog, const QString& path) {
-        dialog->setDirectory(QFileInfo(path).absolutePath());
-        auto* nameField = dialog->findChild<QLineEdit*>("fileNameEdit");
-        ASSERT_TRUE(nameField);
-        nameField->clear();
-        QTest::keyClicks(nameField, QFileInfo(path).fileName());
-        QTest::keyClick(nameField, Qt::Key_Return);
     }
 };
 
@@ -71,8 +57,7 @@ TEST_F(StatusTest, DeletingAllTextOfAnUntitledDocumentTurnsItGreen) {
     openWindow();
     type("ab");
     EXPECT_EQ(shownStatusColour(), kRed);
-    QTest::keyClick(editor(), Qt::Key_Backspace);
-    QTest::keyClick(editor(), Qt::Key_Backspace);
+    typeKey(Qt::Key_Backspace, 2);
     EXPECT_EQ(shownStatusColour(), kGreen);
 }
 
