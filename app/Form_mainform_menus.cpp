@@ -470,29 +470,29 @@ void TMainForm::createToolButtons() {
     PanelToolbar = new QWidget(CoolbarMain);
     PanelToolbar->setObjectName("PanelToolbar");
     PanelToolbar->setMinimumSize(445, 22);
-    auto* row = new QHBoxLayout(PanelToolbar);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(0);
-    for (const auto& spec : kToolButtons) {
+    auto* layout = new QHBoxLayout(PanelToolbar);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    for (const auto& row : kToolButtons) {
         auto* button = new lumarest::SpeedButton(PanelToolbar);
-        button->setObjectName(QLatin1String(spec.name));
-        button->setFixedSize(spec.width, 22);
-        button->setIcon(glyph(spec.glyph));
-        button->setText(QString::fromLatin1(spec.caption));
-        const Handler handler = commandNamed(QLatin1String(spec.command));
+        button->setObjectName(QLatin1String(row.name));
+        button->setFixedSize(row.width, 22);
+        button->setIcon(glyph(row.glyph));
+        button->setText(QString::fromLatin1(row.caption));
+        const Handler handler = commandNamed(QLatin1String(row.command));
         button->setEnabled(handler != nullptr);
         connect(button, &QToolButton::clicked, this,
                 [this, handler, button] { runCommand(handler, button); });
-        row->addWidget(button);
-        this->*spec.field = button;
-        if (spec.bevelAfter) {
+        layout->addWidget(button);
+        this->*row.field = button;
+        if (row.bevelAfter) {
             auto* bevel = new QFrame(PanelToolbar);
-            bevel->setObjectName(QLatin1String(spec.bevelName));
+            bevel->setObjectName(QLatin1String(row.bevelName));
             bevel->setFrameStyle(QFrame::VLine | QFrame::Sunken);
             bevel->setFixedSize(6, 22);
-            row->addWidget(bevel);
-            this->*spec.bevelAfter = bevel;
+            layout->addWidget(bevel);
+            this->*row.bevelAfter = bevel;
         }
     }
-    row->addStretch(1);
+    layout->addStretch(1);
 }

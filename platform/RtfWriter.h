@@ -7,8 +7,8 @@
 namespace lumarest {
 
 // Writes text with character formatting as RTF that RtfReader (and other RTF readers) read back:
-// a font table and a colour table for the formats given up front, then the runs. Output goes into a
-// caller's buffer piece by piece, so that large documents are written in parts.
+// a font table and a colour table for the formats given up front, then the runs. Output is appended
+// to a buffer the caller empties between calls, so that large documents are written in parts.
 class RtfWriter {
 public:
     // `formats` holds every format the runs will use, by index.
