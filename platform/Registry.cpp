@@ -20,7 +20,7 @@ const char* const kHeader = "Windows Registry Editor Version 5.00";
 struct Value {
     QString name;
     Registry::ValueType type = Registry::ValueType::None;
-    QString text;    // the string, or the raw data of a type we do not interpret
+    QString text; // the string, or the raw data of a type we do not interpret
     qint32 number = 0;
 };
 
@@ -160,11 +160,15 @@ QByteArray serialise(const Store& store) {
         for (const auto& value : key.values) {
             out += value.name.isEmpty() ? QStringLiteral("@=") : quoted(value.name) + "=";
             switch (value.type) {
-            case Registry::ValueType::String: out += quoted(value.text); break;
+            case Registry::ValueType::String:
+                out += quoted(value.text);
+                break;
             case Registry::ValueType::Integer:
                 out += QStringLiteral("dword:%1").arg(static_cast<quint32>(value.number), 8, 16, QChar('0'));
                 break;
-            default: out += value.text; break;
+            default:
+                out += value.text;
+                break;
             }
             out += "\r\n";
         }
@@ -178,7 +182,8 @@ QByteArray serialise(const Store& store) {
 class FileLock {
 public:
     explicit FileLock(const QString& registryPath) {
-        m_fd = ::open(QFile::encodeName(registryPath + ".lock").constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        m_fd = ::open(QFile::encodeName(registryPath + ".lock").constData(), O_RDWR | O_CREAT | O_CLOEXEC,
+                      0600);
         if (m_fd >= 0 && ::flock(m_fd, LOCK_EX) != 0) {
             ::close(m_fd);
             m_fd = -1;
@@ -219,13 +224,13 @@ std::optional<Stamp> stampOf(const QString& path) {
 }
 
 void moveAside(const QString& path) {
-    const QString aside =
-        path + ".damaged-" + QDateTime::currentDateTime().toString("yyyyMMdd-hhmmss-zzz");
+    const QString aside = path + ".damaged-" + QDateTime::currentDateTime().toString("yyyyMMdd-hhmmss-zzz");
     if (QFile::rename(path, aside))
         std::fprintf(stderr, "Lumarest: the settings file %s could not be read; it was kept as %s\n",
                      qPrintable(path), qPrintable(aside));
     else
-        std::fprintf(stderr, "Lumarest: the settings file %s could not be read and could not be moved aside\n",
+        std::fprintf(stderr,
+                     "Lumarest: the settings file %s could not be read and could not be moved aside\n",
                      qPrintable(path));
 }
 
@@ -268,6 +273,19 @@ template <typename Result, typename Reader> Result withStore(Reader reader, Resu
     return reader(load(path));
 }
 
+// The value a name holds in a key, read under the lock; none when either is missing or the lock
+// cannot be had.
+std::optional<Value> findValue(const QString& keyPath, const QString& name) {
+    return withStore(
+        [&](Store store) -> std::optional<Value> {
+            Key* key = store.find(keyPath);
+            Value* value = key ? key->find(name) : nullptr;
+            if (!value) return std::nullopt;
+            return *value;
+        },
+        std::optional<Value>());
+}
+
 // Runs a change under the lock and writes the store when the change says it changed something.
 template <typename Changer> bool changeStore(Changer changer) {
     const QString path = registryFilePath();
@@ -282,9 +300,12 @@ template <typename Changer> bool changeStore(Changer changer) {
 
 QString rootName(RootKey root) {
     switch (root) {
-    case RootKey::LocalMachine: return "HKEY_LOCAL_MACHINE";
-    case RootKey::ClassesRoot: return "HKEY_CLASSES_ROOT";
-    case RootKey::CurrentUser: break;
+    case RootKey::LocalMachine:
+        return "HKEY_LOCAL_MACHINE";
+    case RootKey::ClassesRoot:
+        return "HKEY_CLASSES_ROOT";
+    case RootKey::CurrentUser:
+        break;
     }
     return "HKEY_CURRENT_USER";
 }
@@ -316,8 +337,10 @@ Registry::Registry(RootKey root) : m_root(root) {}
 QString Registry::fullPath(const QString& path) const {
     QString relative = path;
     relative.replace('/', '\\');
-    while (relative.startsWith('\\')) relative.remove(0, 1);
-    while (relative.endsWith('\\')) relative.chop(1);
+    while (relative.startsWith('\\'))
+        relative.remove(0, 1);
+    while (relative.endsWith('\\'))
+        relative.chop(1);
     return relative.isEmpty() ? rootName(m_root) : rootName(m_root) + "\\" + relative;
 }
 
@@ -360,38 +383,20 @@ bool Registry::deleteKey(const QString& path) {
 }
 
 Registry::ValueType Registry::valueType(const QString& name) const {
-    if (!isOpen()) return ValueType::None;
-    return withStore(
-        [&](Store store) {
-            Key* key = store.find(m_key);
-            Value* value = key ? key->find(name) : nullptr;
-            return value ? value->type : ValueType::None;
-        },
-        ValueType::None);
+    const std::optional<Value> value = isOpen() ? findValue(m_key, name) : std::nullopt;
+    return value ? value->type : ValueType::None;
 }
 
 std::optional<QString> Registry::readString(const QString& name) const {
-    if (!isOpen()) return std::nullopt;
-    return withStore(
-        [&](Store store) -> std::optional<QString> {
-            Key* key = store.find(m_key);
-            Value* value = key ? key->find(name) : nullptr;
-            if (!value || value->type != ValueType::String) return std::nullopt;
-            return value->text;
-        },
-        std::optional<QString>());
+    const std::optional<Value> value = isOpen() ? findValue(m_key, name) : std::nullopt;
+    if (!value || value->type != ValueType::String) return std::nullopt;
+    return value->text;
 }
 
 std::optional<qint32> Registry::readInteger(const QString& name) const {
-    if (!isOpen()) return std::nullopt;
-    return withStore(
-        [&](Store store) -> std::optional<qint32> {
-            Key* key = store.find(m_key);
-            Value* value = key ? key->find(name) : nullptr;
-            if (!value || value->type != ValueType::Integer) return std::nullopt;
-            return value->number;
-        },
-        std::optional<qint32>());
+    const std::optional<Value> value = isOpen() ? findValue(m_key, name) : std::nullopt;
+    if (!value || value->type != ValueType::Integer) return std::nullopt;
+    return value->number;
 }
 
 QStringList Registry::valueNames() const {
@@ -400,7 +405,8 @@ QStringList Registry::valueNames() const {
         [&](Store store) {
             QStringList names;
             if (Key* key = store.find(m_key))
-                for (const auto& value : key->values) names << value.name;
+                for (const auto& value : key->values)
+                    names << value.name;
             return names;
         },
         QStringList());
