@@ -2,29 +2,19 @@
 
 #include <QCheckBox>
 #include <QGroupBox>
-#include <QLabel>
-#include <QLineEdit>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
 
 #include "ColorPickerButton.h"
-#include "controls/Lumarestbutton.h"
+#include "DialogParts.h"
 #include "html.h"
 
 THLine* HLine = nullptr;
 
 namespace {
-QLabel* addLabel(QWidget* parent, const QString& caption, int left, int top) {
-    auto* label = new QLabel(caption, parent);
-    label->move(left, top);
-    return label;
-}
-
 // A numeric edit: digits only.
 QLineEdit* addNumberEdit(QWidget* parent, const QString& name, int left, int top) {
-    auto* edit = new QLineEdit(parent);
-    edit->setObjectName(name);
-    edit->setGeometry(left, top, 57, 21);
+    auto* edit = addEdit(parent, name, left, top, 57);
     edit->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]*"), edit));
     return edit;
 }
@@ -36,12 +26,10 @@ QRadioButton* addRadio(QWidget* parent, const QString& name, const QString& capt
     return radio;
 }
 
-TLumarestButton* addButton(QWidget* parent, const QString& name, const QString& caption, int left, int top) {
-    auto* button = new TLumarestButton(parent);
-    button->setObjectName(name);
-    button->setText(caption);
-    button->move(left, top);
-    // No default button here: Enter must not close the dialog by chance.
+// No default button here: Enter must not close the dialog by chance.
+TLumarestButton* addPlainButton(QWidget* parent, const QString& name, const QString& caption, int left,
+                                int top) {
+    auto* button = addButton(parent, name, caption, left, top);
     button->setAutoDefault(false);
     return button;
 }
@@ -80,9 +68,9 @@ THLine::THLine(QWidget* owner) : QDialog(owner) {
     noshade->setObjectName("noshade");
     noshade->move(128, 22);
 
-    LumarestButton3 = addButton(this, "LumarestButton3", "&Style", 8, 216);
-    LumarestButton2 = addButton(this, "LumarestButton2", "&Cancel", 102, 216);
-    LumarestButton1 = addButton(this, "LumarestButton1", "&OK", 188, 216);
+    LumarestButton3 = addPlainButton(this, "LumarestButton3", "&Style", 8, 216);
+    LumarestButton2 = addPlainButton(this, "LumarestButton2", "&Cancel", 102, 216);
+    LumarestButton1 = addPlainButton(this, "LumarestButton1", "&OK", 188, 216);
     connect(LumarestButton3, &QAbstractButton::clicked, this, &THLine::LumarestButton3Click);
     LumarestButton2->setCancel(true);
     LumarestButton2->setModalResult(mrCancel);

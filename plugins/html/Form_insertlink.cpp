@@ -3,14 +3,12 @@
 #include <QComboBox>
 #include <QFrame>
 #include <QGroupBox>
-#include <QLabel>
-#include <QLineEdit>
 #include <QPainter>
 #include <QPainterPath>
 #include <QStackedWidget>
 #include <QToolButton>
 
-#include "controls/Lumarestbutton.h"
+#include "DialogParts.h"
 #include "html.h"
 #include "platform/MessageBox.h"
 
@@ -18,27 +16,6 @@ TInsertLink* InsertLink = nullptr;
 
 namespace {
 const char* const kTagProperty = "Tag";
-
-QLabel* addLabel(QWidget* parent, const QString& caption, int left, int top) {
-    auto* label = new QLabel(caption, parent);
-    label->move(left, top);
-    return label;
-}
-
-QLineEdit* addEdit(QWidget* parent, const QString& name, int left, int top, int width) {
-    auto* edit = new QLineEdit(parent);
-    edit->setObjectName(name);
-    edit->setGeometry(left, top, width, 21);
-    return edit;
-}
-
-TLumarestButton* addButton(QWidget* parent, const QString& name, const QString& caption, int left, int top) {
-    auto* button = new TLumarestButton(parent);
-    button->setObjectName(name);
-    button->setText(caption);
-    button->move(left, top);
-    return button;
-}
 
 // The page buttons' pictures: a globe for a web link, an envelope for an e-mail link.
 QIcon pagePicture(bool email) {
