@@ -38,6 +38,13 @@ bool isPlainBaseName(const QString& baseName) {
     return !baseName.contains('/') && !baseName.contains('\\') && !baseName.contains(QStringLiteral(".."));
 }
 
+// The keys of a list's lines, in order: the captions the user picks from.
+void fillWithKeys(const TLumarestList& list, QStringList& items) {
+    items.clear();
+    for (const QString& line : *list.Items)
+        items.append(TLumarestList::KeyOf(line));
+}
+
 // No window of the plug-in may outlive its library: an object whose class lives in the library
 // would run code that is gone the next time an event reaches it. Deletions the plug-in's dialogs
 // asked for are carried out now, and any window of a class of the library still open is deleted.
@@ -135,9 +142,7 @@ bool SendCodebaseMessage(std::uint32_t code, TCodebaseData& data) {
 }
 
 void FillCodeBarItems(QStringList& items) {
-    items.clear();
-    for (const QString& line : *CodebaseLibrary->Items)
-        items.append(TLumarestList::KeyOf(line));
+    fillWithKeys(*CodebaseLibrary, items);
 }
 
 int CodebaseItemCode(const QString& caption) {
@@ -152,9 +157,7 @@ int CodebaseItemCode(const QString& caption) {
 }
 
 void ListInstalledCodebases(QStringList& items) {
-    items.clear();
-    for (const QString& line : *InstalledCodebases->Items)
-        items.append(TLumarestList::KeyOf(line));
+    fillWithKeys(*InstalledCodebases, items);
 }
 
 QString InstalledCodebaseFile(const QString& displayName) {
