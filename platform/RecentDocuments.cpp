@@ -5,11 +5,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMimeDatabase>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QUrl>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
+
+#include "platform/StringList.h"
 
 namespace lumarest {
 namespace {
@@ -195,15 +196,8 @@ bool addToRecentDocuments(const QString& fullPath) {
         return false;
 
     if (!QDir().mkpath(QFileInfo(listFile).absolutePath())) return false;
-    QSaveFile file(listFile);
-    if (!file.open(QIODevice::WriteOnly)) return false;
     // What a user opened is private: a new list is readable by its owner only.
-    if (!existing.exists()) file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    if (file.write(updated) != updated.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    return writeFileAtomically(listFile, updated, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
 
 } // namespace lumarest

@@ -1,6 +1,7 @@
 #include "platform/StringList.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
@@ -24,7 +25,8 @@ QStringList splitLines(const QString& text) {
 
 QString joinLines(const QStringList& lines) {
     QString text;
-    for (const auto& line : lines) text += line + "\r\n";
+    for (const auto& line : lines)
+        text += line + "\r\n";
     return text;
 }
 
@@ -57,9 +59,12 @@ qsizetype StringList::indexOfCaseInsensitive(const QString& text) const {
     return -1;
 }
 
-bool writeFileAtomically(const QString& path, const QByteArray& bytes) {
+bool writeFileAtomically(const QString& path, const QByteArray& bytes,
+                         QFileDevice::Permissions newFilePermissions) {
+    const bool isNew = !QFileInfo::exists(path);
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) return false;
+    if (isNew && newFilePermissions) file.setPermissions(newFilePermissions);
     if (file.write(bytes) != bytes.size()) {
         file.cancelWriting();
         return false;

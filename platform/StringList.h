@@ -1,4 +1,5 @@
 #pragma once
+#include <QFileDevice>
 #include <QString>
 #include <QStringList>
 
@@ -32,7 +33,9 @@ public:
 };
 
 // Writes bytes to a file through a temporary file renamed over it, so a failed write never leaves
-// half a file behind. Returns false on any failure.
-bool writeFileAtomically(const QString& path, const QByteArray& bytes);
+// half a file behind. A file that did not exist yet gets the given permissions, where any are
+// given; an existing one keeps its own. Returns false on any failure.
+bool writeFileAtomically(const QString& path, const QByteArray& bytes,
+                         QFileDevice::Permissions newFilePermissions = {});
 
 } // namespace lumarest
