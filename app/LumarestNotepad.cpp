@@ -89,7 +89,8 @@ int LumarestMain(int argc, char** argv) {
     if (ownApp) {
         arguments() = QApplication::arguments().mid(1); // Qt has taken its own options out
     } else {
-        for (int i = 1; i < argc; ++i) arguments() << QString::fromLocal8Bit(argv[i]);
+        for (int i = 1; i < argc; ++i)
+            arguments() << QString::fromLocal8Bit(argv[i]);
     }
 
     // Held for the run; whether another instance holds it too does not matter.
@@ -97,16 +98,18 @@ int LumarestMain(int argc, char** argv) {
     mutex = std::make_unique<lumarest::NamedMutex>("LumarestNotepadMutexObject");
 
     if (!LoadMenuLists()) {
-        showStartupFailure("Lumarest Notepad was unable to load two important files.  Please make sure Lumarest "
-                           "Notepad is correcly installed and try again!",
-                           "Failure to load Lumarest Notepad!");
+        showStartupFailure(
+            "Lumarest Notepad was unable to load two important files.  Please make sure Lumarest "
+            "Notepad is correcly installed and try again!",
+            "Failure to load Lumarest Notepad!");
         return -1;
     }
     if (!LoadHistories()) {
-        showStartupFailure("Lumarest Notepad was unable to load the history manager and all of its required "
-                           "files that is uses.  Please make sure Lumarest Notepad is correctly installed and "
-                           "try again!",
-                           "Cannot start Lumarest Notepad!");
+        showStartupFailure(
+            "Lumarest Notepad was unable to load the history manager and all of its required "
+            "files that is uses.  Please make sure Lumarest Notepad is correctly installed and "
+            "try again!",
+            "Cannot start Lumarest Notepad!");
         return -1;
     }
     if (!OpenEmailAccountsIni()) {

@@ -30,8 +30,8 @@ QString keyOfLine(const QString& line) {
 QString valueOfLine(const QString& line) {
     QString value = line.mid(line.indexOf('=') + 1).trimmed();
     // As the Windows profile functions do, one pair of enclosing quotes is dropped.
-    if (value.size() >= 2 && ((value.startsWith('"') && value.endsWith('"')) ||
-                              (value.startsWith('\'') && value.endsWith('\''))))
+    if (value.size() >= 2 &&
+        ((value.startsWith('"') && value.endsWith('"')) || (value.startsWith('\'') && value.endsWith('\''))))
         value = value.mid(1, value.size() - 2);
     return value;
 }
@@ -42,7 +42,8 @@ std::pair<qsizetype, qsizetype> sectionRange(const QStringList& lines, const QSt
         QString name;
         if (!isSectionLine(lines[i], &name) || name.compare(section, Qt::CaseInsensitive) != 0) continue;
         qsizetype end = i + 1;
-        while (end < lines.size() && !isSectionLine(lines[end])) ++end;
+        while (end < lines.size() && !isSectionLine(lines[end]))
+            ++end;
         return {i + 1, end};
     }
     return {-1, -1};
@@ -82,7 +83,8 @@ QString IniFile::readString(const QString& section, const QString& key, const QS
 int IniFile::readInteger(const QString& section, const QString& key, int defaultValue) const {
     const QString text = readString(section, key, QString()).trimmed();
     bool ok = false;
-    const int value = text.startsWith("0x", Qt::CaseInsensitive) ? text.mid(2).toInt(&ok, 16) : text.toInt(&ok);
+    const int value =
+        text.startsWith("0x", Qt::CaseInsensitive) ? text.mid(2).toInt(&ok, 16) : text.toInt(&ok);
     return ok ? value : defaultValue;
 }
 
@@ -98,7 +100,8 @@ void IniFile::writeString(const QString& section, const QString& key, const QStr
     } else if (const auto [first, end] = sectionRange(lines, section); first >= 0) {
         // After the section's last non-empty line, so a blank separator line stays last.
         qsizetype at = end;
-        while (at > first && lines[at - 1].trimmed().isEmpty()) --at;
+        while (at > first && lines[at - 1].trimmed().isEmpty())
+            --at;
         lines.insert(at, line);
     } else {
         lines << "[" + section + "]" << line;

@@ -24,10 +24,10 @@ TEST(Application, EscapingExceptionShowsTheBoxAndGoesOn) {
     lumarest::setApplicationTitle("Lumarest Notepad Professional");
     Thrower thrower;
     testsupport::ModalDriver driver;
-    driver.answerBox("'abc' is not a valid integer value", "Lumarest Notepad Professional", MB_OK | MB_ICONERROR,
-                     IDOK);
-    driver.answerBox("'abc' is not a valid integer value", "Lumarest Notepad Professional", MB_OK | MB_ICONERROR,
-                     IDOK);
+    driver.answerBox("'abc' is not a valid integer value", "Lumarest Notepad Professional",
+                     MB_OK | MB_ICONERROR, IDOK);
+    driver.answerBox("'abc' is not a valid integer value", "Lumarest Notepad Professional",
+                     MB_OK | MB_ICONERROR, IDOK);
     QCoreApplication::postEvent(&thrower, new QEvent(QEvent::User));
     QCoreApplication::postEvent(&thrower, new QEvent(QEvent::User));
     EXPECT_TRUE(driver.waitDone());

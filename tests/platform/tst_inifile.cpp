@@ -8,8 +8,9 @@ class IniFileTest : public testsupport::ProgramFixture {};
 
 // Sections and keys are found without regard to case, order is kept, and writes go through at once.
 TEST_F(IniFileTest, ProfileRules) {
-    const QString path = writeFile(workFolder() + "a.ini", "; accounts\r\n[Home]\r\nSMTP Server = mail.home\r\n"
-                                                            "\r\n[Work]\r\nLogin ID=\"me\"\r\n");
+    const QString path =
+        writeFile(workFolder() + "a.ini", "; accounts\r\n[Home]\r\nSMTP Server = mail.home\r\n"
+                                          "\r\n[Work]\r\nLogin ID=\"me\"\r\n");
     lumarest::IniFile ini(path);
     EXPECT_EQ(ini.readString("HOME", "smtp server", "?"), "mail.home");
     EXPECT_EQ(ini.readString("work", "login id", "?"), "me");
@@ -18,8 +19,9 @@ TEST_F(IniFileTest, ProfileRules) {
     ini.writeString("home", "E-Mail Address", "a@home");
     ini.writeString("New", "Key", "v");
     ini.writeInteger("Work", "Login ID", 7);
-    EXPECT_EQ(readFile(path), QByteArray("; accounts\r\n[Home]\r\nSMTP Server = mail.home\r\nE-Mail Address=a@home\r\n"
-                                         "\r\n[Work]\r\nLogin ID=7\r\n[New]\r\nKey=v\r\n"));
+    EXPECT_EQ(readFile(path),
+              QByteArray("; accounts\r\n[Home]\r\nSMTP Server = mail.home\r\nE-Mail Address=a@home\r\n"
+                         "\r\n[Work]\r\nLogin ID=7\r\n[New]\r\nKey=v\r\n"));
     EXPECT_EQ(lumarest::IniFile(path).readSection("home"), (QStringList{"SMTP Server", "E-Mail Address"}));
     ini.eraseSection("Home");
     ini.deleteKey("New", "key");

@@ -15,7 +15,8 @@ const char* const kEnvironment[] = {"LUMAREST_REGISTRY", "HOME", "XDG_CONFIG_HOM
 
 bool copyTree(const QString& from, const QString& to) {
     if (!QDir().mkpath(to)) return false;
-    QDirIterator it(from, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
+    QDirIterator it(from, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden,
+                    QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString source = it.next();
         const QString target = to + "/" + QDir(from).relativeFilePath(source);
@@ -32,7 +33,8 @@ bool copyTree(const QString& from, const QString& to) {
 
 void ProgramFixture::SetUp() {
     ASSERT_TRUE(m_root.isValid());
-    for (int i = 0; i < 5; ++i) m_savedEnvironment[i] = qgetenv(kEnvironment[i]);
+    for (int i = 0; i < 5; ++i)
+        m_savedEnvironment[i] = qgetenv(kEnvironment[i]);
     m_programFolder = m_root.path() + "/program/";
     m_workFolder = m_root.path() + "/work/";
     ASSERT_TRUE(copyTree(LUMAREST_DATA_DIR, m_programFolder));
@@ -43,8 +45,8 @@ void ProgramFixture::SetUp() {
     QDir().mkpath(home + "/.config");
     QDir().mkpath(home + "/.local/share");
     QDir().mkpath(m_root.path() + "/run");
-    QFile::setPermissions(m_root.path() + "/run", QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                                      QFileDevice::ExeOwner);
+    QFile::setPermissions(m_root.path() + "/run",
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     qputenv("LUMAREST_REGISTRY", registryFile().toUtf8());
     qputenv("HOME", home.toUtf8());
     qputenv("XDG_CONFIG_HOME", (home + "/.config").toUtf8());

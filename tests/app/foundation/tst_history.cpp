@@ -49,9 +49,10 @@ TEST_F(HistoryTest, ReadAndWriteFailuresAreReported) {
     const QString unreadable = programPath("Data/History/Broken.u");
     QDir().mkpath(unreadable); // a folder where the file should be
     testsupport::ModalDriver driver;
-    driver.answerBox("Lumarest Notepad could not load the history file.  Please make sure Lumarest Notepad is "
-                     "installed and try again!",
-                     "Cannot load history!", MB_OK | MB_ICONERROR, IDOK);
+    driver.answerBox(
+        "Lumarest Notepad could not load the history file.  Please make sure Lumarest Notepad is "
+        "installed and try again!",
+        "Cannot load history!", MB_OK | MB_ICONERROR, IDOK);
     std::unique_ptr<_History> history(OpenHistory("Broken"));
     EXPECT_FALSE(history->FileLoaded);
     EXPECT_TRUE(history->isEmpty());

@@ -22,7 +22,8 @@ TEST_F(SettingsTest, FreshStoreReadsDefaultsAndCreatesKey) {
     EXPECT_EQ(ReadStringSetting("Font Name"), "");
     EXPECT_EQ(ReadIntSetting("Tab stops"), 0);
     EXPECT_FALSE(ReadBoolSetting("Word Wrap"));
-    EXPECT_TRUE(lumarest::Registry(lumarest::RootKey::LocalMachine).keyExists("software\\Lumarest\\Notepad Engine"));
+    EXPECT_TRUE(
+        lumarest::Registry(lumarest::RootKey::LocalMachine).keyExists("software\\Lumarest\\Notepad Engine"));
 }
 
 // Values come back as written; a value of another type reads as empty or 0; any non-zero is true.

@@ -6,26 +6,31 @@
 
 #include "Form_mainform.h"
 #include "LumarestNotepad.h"
-#include "platform/RichEdit.h"
 #include "platform/Application.h"
 #include "platform/MessageBox.h"
+#include "platform/RichEdit.h"
 #include "support/ModalDriver.h"
 #include "support/ProgramFixture.h"
 
 namespace {
-const QString kFailureA = "Lumarest Notepad was unable to load two important files.  Please make sure Lumarest "
-                          "Notepad is correcly installed and try again!";
-const QString kFailureB = "Lumarest Notepad was unable to load the history manager and all of its required files "
-                          "that is uses.  Please make sure Lumarest Notepad is correctly installed and try again!";
-const QString kFailureC = "Some important Lumarest Notepad files could not be opened.  Please make sure Lumarest "
-                          "Notepad is installed and try again!";
+const QString kFailureA =
+    "Lumarest Notepad was unable to load two important files.  Please make sure Lumarest "
+    "Notepad is correcly installed and try again!";
+const QString kFailureB =
+    "Lumarest Notepad was unable to load the history manager and all of its required files "
+    "that is uses.  Please make sure Lumarest Notepad is correctly installed and try again!";
+const QString kFailureC =
+    "Some important Lumarest Notepad files could not be opened.  Please make sure Lumarest "
+    "Notepad is installed and try again!";
 
 int startProgram(QStringList arguments = {}) {
     arguments.prepend("LumarestNotepad");
     QList<QByteArray> storage;
     std::vector<char*> argv;
-    for (const auto& argument : arguments) storage << argument.toLocal8Bit();
-    for (auto& bytes : storage) argv.push_back(bytes.data());
+    for (const auto& argument : arguments)
+        storage << argument.toLocal8Bit();
+    for (auto& bytes : storage)
+        argv.push_back(bytes.data());
     argv.push_back(nullptr);
     return LumarestMain(static_cast<int>(storage.size()), argv.data());
 }
@@ -117,9 +122,10 @@ TEST_F(StartupTest, UnreadableHistoryShowsBothMessages) {
     QFile::remove(programPath("Data/History/Run CommandLines.u"));
     QDir().mkpath(programPath("Data/History/Run CommandLines.u"));
     testsupport::ModalDriver driver;
-    driver.answerBox("Lumarest Notepad could not load the history file.  Please make sure Lumarest Notepad is "
-                     "installed and try again!",
-                     "Cannot load history!", MB_OK | MB_ICONERROR, IDOK);
+    driver.answerBox(
+        "Lumarest Notepad could not load the history file.  Please make sure Lumarest Notepad is "
+        "installed and try again!",
+        "Cannot load history!", MB_OK | MB_ICONERROR, IDOK);
     driver.answerBox(kFailureB, "Cannot start Lumarest Notepad!", MB_OK | MB_ICONERROR, IDOK);
     EXPECT_EQ(startProgram(), -1);
     EXPECT_TRUE(driver.waitDone());
