@@ -16,7 +16,6 @@ public:
     TColor SelectionColor() const { return m_selection; }
     void SetSelectionColor(TColor colour);
     // The colour "Default" chooses.
-    void SetDefaultColor(TColor colour) { m_default = colour; }
 
 signals:
     void colorChanged(TColor colour);
@@ -28,6 +27,6 @@ private:
     QFrame* buildPopup();
 
     TColor m_selection = 0;
-    TColor m_default = 0;
+    const TColor m_default = 0; // "Default" is the dialog's starting colour, black
     QFrame* m_popup = nullptr;
 };
