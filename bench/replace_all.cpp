@@ -16,13 +16,19 @@
 
 namespace {
 
-// About 20 MB: the three-letter word "cat" a million times, on lines of 20 characters.
-const QString& document() {
-    static const QString text = QStringLiteral("lorem cat ipsum dol\n").repeated(1'000'000);
-    return text;
+// About 20 MB: the three-letter word "cat" a million times, on lines of 20 characters; the second
+// document has letters outside ASCII around each match (the slower case for a case-blind search).
+const QString& document(int kind) {
+    static const QString ascii = QStringLiteral("lorem cat ipsum dol\n").repeated(1'000'000);
+    static const QString accented =
+        QString::fromUtf8("l\xc3\xb6rem cat \xc3\xafpsum d\n").repeated(1'000'000);
+    return kind == 0 ? ascii : accented;
 }
 
+// Through the real Replace dialog, as the user runs it (no options ticked). The result and the single
+// undo step are checked after the timed runs.
 void BM_ReplaceAllCommand(benchmark::State& state) {
+    const QString& original = document(int(state.range(0)));
     QWidget owner;
     lumarest::RichEdit editor(&owner);
     EditorSearch search(&editor, &owner);
@@ -30,18 +36,24 @@ void BM_ReplaceAllCommand(benchmark::State& state) {
     QPushButton* replaceAll = search.replaceDialog()->replaceAllButton();
     for (auto _ : state) {
         state.PauseTiming();
-        editor.setText(document());
+        editor.setText(original);
         state.ResumeTiming();
         replaceAll->click();
     }
-    if (editor.text().count("dog") != 1'000'000) state.SkipWithError("Replace All missed matches");
+    const QString replaced = editor.text();
+    if (replaced.count("dog") != 1'000'000 || replaced.contains("cat"))
+        state.SkipWithError("Replace All missed matches");
+    editor.undo();
+    if (editor.text() != original || editor.canUndo())
+        state.SkipWithError("Replace All is not one undo step");
 }
 
 void BM_QStringReplaceThenRichEditSetText(benchmark::State& state) {
+    const QString& original = document(int(state.range(0)));
     QWidget owner;
     lumarest::RichEdit editor(&owner);
     for (auto _ : state) {
-        QString text = document();
+        QString text = original;
         text.replace("cat", "dog", Qt::CaseInsensitive);
         editor.setText(text);
         benchmark::DoNotOptimize(text.data());
@@ -49,21 +61,24 @@ void BM_QStringReplaceThenRichEditSetText(benchmark::State& state) {
 }
 
 void BM_QStringReplaceThenPlainTextEditSetText(benchmark::State& state) {
+    const QString& original = document(int(state.range(0)));
     QPlainTextEdit editor;
     for (auto _ : state) {
-        QString text = document();
+        QString text = original;
         text.replace("cat", "dog", Qt::CaseInsensitive);
         editor.setPlainText(text);
         benchmark::DoNotOptimize(text.data());
     }
 }
 
-BENCHMARK(BM_ReplaceAllCommand)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
-BENCHMARK(BM_QStringReplaceThenRichEditSetText)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
-BENCHMARK(BM_QStringReplaceThenPlainTextEditSetText)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(3)
-    ->UseRealTime();
+void documents(benchmark::internal::Benchmark* benchmark) {
+    benchmark->ArgName("accented")->Arg(0)->Arg(1);
+    benchmark->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+}
+
+BENCHMARK(BM_ReplaceAllCommand)->Apply(documents);
+BENCHMARK(BM_QStringReplaceThenRichEditSetText)->Apply(documents);
+BENCHMARK(BM_QStringReplaceThenPlainTextEditSetText)->Apply(documents);
 
 // Keeps each benchmark's real time per iteration so the ratios can be printed after the run.
 class RatioReporter : public benchmark::ConsoleReporter {
@@ -85,13 +100,16 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const auto command = reporter.times.find("BM_ReplaceAllCommand/iterations:3/real_time");
-    for (const char* baseline : {"BM_QStringReplaceThenRichEditSetText/iterations:3/real_time",
-                                 "BM_QStringReplaceThenPlainTextEditSetText/iterations:3/real_time"}) {
-        const auto base = reporter.times.find(baseline);
-        if (command != reporter.times.end() && base != reporter.times.end() && base->second > 0) {
-            std::printf("Replace All / (%s): %.2f (goal: at most 3)\n", baseline,
-                        command->second / base->second);
+    for (const char* document : {"accented:0", "accented:1"}) {
+        const std::string suffix = std::string("/") + document + "/iterations:3/real_time";
+        const auto command = reporter.times.find("BM_ReplaceAllCommand" + suffix);
+        for (const char* baseline :
+             {"BM_QStringReplaceThenRichEditSetText", "BM_QStringReplaceThenPlainTextEditSetText"}) {
+            const auto base = reporter.times.find(baseline + suffix);
+            if (command != reporter.times.end() && base != reporter.times.end() && base->second > 0) {
+                std::printf("Replace All / (%s%s): %.2f (goal: at most 3)\n", baseline, suffix.c_str(),
+                            command->second / base->second);
+            }
         }
     }
     benchmark::Shutdown();

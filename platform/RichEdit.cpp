@@ -107,23 +107,6 @@ QAccessibleInterface* accessibleFor(const QString& className, QObject* object) {
 
 } // namespace
 
-// ---- Change scopes ------------------------------------------------------------------------------
-
-// Brackets an operation that may change the text or move the caret; see RichEditPrivate.
-class ChangeScope {
-public:
-    explicit ChangeScope(RichEdit* editor, bool typing = false) : m_editor(editor) {
-        m_editor->beginChange();
-        if (typing && m_editor->d->scopeDepth == 1) m_editor->d->typingScope = true;
-    }
-    ~ChangeScope() { m_editor->endChange(); }
-    ChangeScope(const ChangeScope&) = delete;
-    ChangeScope& operator=(const ChangeScope&) = delete;
-
-private:
-    RichEdit* m_editor;
-};
-
 // ---- Style table --------------------------------------------------------------------------------
 
 int RtfStyleTable::styleFor(const RtfCharFormat& format) {
@@ -355,6 +338,7 @@ void RichEdit::applyStep(bool undoing) {
             apply(edit, edit.insert);
     }
     d->replaying = false;
+    if (undoing && step.caretAfterUndo >= 0) caret = step.caretAfterUndo;
     sendMessage(this, SCI_GOTOPOS, caret);
     step.typing = false;
     if (undoing) {
@@ -755,59 +739,6 @@ void RichEdit::onIndicatorRelease(int position, int) {
     if (url.isEmpty()) return;
     // Reported once the click is over, so a handler may open a modal box safely.
     QTimer::singleShot(0, this, [this, url] { emit urlClicked(url, Qt::LeftButton); });
-}
-
-// ---- Find ---------------------------------------------------------------------------------------
-
-long RichEdit::findBytes(const QByteArray& needle, long from, long to, FindOptions options,
-                         long* end) const {
-    if (needle.isEmpty()) return -1;
-    int flags = 0;
-    if (options.testFlag(FindOption::MatchCase)) flags |= SCFIND_MATCHCASE;
-    if (options.testFlag(FindOption::WholeWord)) flags |= SCFIND_WHOLEWORD;
-    sendMessage(this, SCI_SETSEARCHFLAGS, flags);
-    sendMessage(this, SCI_SETTARGETRANGE, from, to);
-    const long found = sendText(this, SCI_SEARCHINTARGET, needle.size(), needle.constData());
-    if (found >= 0 && end) *end = sendMessage(this, SCI_GETTARGETEND);
-    return found;
-}
-
-int RichEdit::find(const QString& text, int from, FindOptions options, int* matchLength) const {
-    const long start = bytePosition(from);
-    const bool backward = options.testFlag(FindOption::Backward);
-    long end = 0;
-    const long found = findBytes(textcodec::fromQString(text), start,
-                                 backward ? 0 : sendMessage(this, SCI_GETLENGTH), options, &end);
-    if (found < 0) return -1;
-    if (matchLength) *matchLength = int(sendMessage(this, SCI_COUNTCODEUNITS, found, end));
-    return charPosition(found);
-}
-
-bool RichEdit::findNext(const QString& text, FindOptions options) {
-    const bool backward = options.testFlag(FindOption::Backward);
-    const long from = sendMessage(this, backward ? SCI_GETSELECTIONSTART : SCI_GETSELECTIONEND);
-    long end = 0;
-    const long found = findBytes(textcodec::fromQString(text), from,
-                                 backward ? 0 : sendMessage(this, SCI_GETLENGTH), options, &end);
-    if (found < 0) return false;
-    ChangeScope scope(this);
-    sendMessage(this, SCI_SETSEL, found, end);
-    return true;
-}
-
-int RichEdit::replaceAll(const QString& text, const QString& replacement, FindOptions options) {
-    const QByteArray needle = textcodec::fromQString(text);
-    const QByteArray bytes = textcodec::fromQString(replacement);
-    ChangeScope scope(this);
-    int count = 0;
-    long from = 0;
-    long end = 0;
-    while (findBytes(needle, from, sendMessage(this, SCI_GETLENGTH), options, &end) >= 0) {
-        sendText(this, SCI_REPLACETARGET, bytes.size(), bytes.constData());
-        from = sendMessage(this, SCI_GETTARGETEND);
-        ++count;
-    }
-    return count;
 }
 
 // ---- Events -------------------------------------------------------------------------------------

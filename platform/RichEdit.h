@@ -172,7 +172,9 @@ public:
     // Searches from the selection (after it forwards, before it backwards) and selects the match,
     // scrolling it into view. False, with nothing changed, when there is none.
     bool findNext(const QString& text, FindOptions options);
-    // Replaces every match in the whole text as one undoable step; returns the number replaced.
+    // Replaces every match in the whole text as one undoable step; returns the number replaced. The
+    // result is that of replacing match after match from the start, each search starting after the
+    // previous replacement (Backward is ignored); the cost grows with the length of the text only.
     int replaceAll(const QString& text, const QString& replacement, FindOptions options);
 
     // ---- Printing ---------------------------------------------------------------------------------
@@ -224,7 +226,10 @@ private:
     long bytePosition(int position) const;
     int charPosition(long bytePos) const;
     QString bytesToString(long from, long to) const;
+
+    // Find and replace (RichEditFind.cpp).
     long findBytes(const QByteArray& needle, long from, long to, FindOptions options, long* end) const;
+    int replaceOneByOne(const QByteArray& needle, const QByteArray& replacement, FindOptions options);
 
     // Documents, loading and saving.
     void configureDocument();

@@ -48,7 +48,8 @@ struct UndoEdit {
 
 struct UndoStep {
     std::vector<UndoEdit> edits;
-    bool typing = false; // made by one key press: the next key press may extend it
+    bool typing = false;      // made by one key press: the next key press may extend it
+    long caretAfterUndo = -1; // where undoing leaves the caret, when not after the first edit's text
 };
 
 class RichEditPrivate {
@@ -79,6 +80,21 @@ public:
     long lastAnchor = -1;
     long lastCaret = -1;
     bool selectionSignalDue = false;
+};
+
+// Brackets an operation that may change the text or move the caret; see RichEditPrivate above.
+class ChangeScope {
+public:
+    explicit ChangeScope(RichEdit* editor, bool typing = false) : m_editor(editor) {
+        m_editor->beginChange();
+        if (typing && m_editor->d->scopeDepth == 1) m_editor->d->typingScope = true;
+    }
+    ~ChangeScope() { m_editor->endChange(); }
+    ChangeScope(const ChangeScope&) = delete;
+    ChangeScope& operator=(const ChangeScope&) = delete;
+
+private:
+    RichEdit* m_editor;
 };
 
 } // namespace lumarest
