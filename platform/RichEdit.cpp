@@ -6,8 +6,10 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QApplication>
+#include <QClipboard>
 #include <QFontMetrics>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QTimer>
 #include <Qsci/qscicommand.h>
@@ -590,7 +592,9 @@ void RichEdit::append(const QString& text) {
 }
 
 bool RichEdit::canPaste() const {
-    return sendMessage(this, SCI_CANPASTE) != 0;
+    // The control holds plain text: only text on the clipboard can be pasted.
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    return sendMessage(this, SCI_CANPASTE) != 0 && data && data->hasText();
 }
 
 // ---- Display options ----------------------------------------------------------------------------

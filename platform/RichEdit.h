@@ -132,6 +132,7 @@ public:
     void beginUndoAction();
     void endUndoAction();
 
+    // Whether a paste can act: the clipboard holds text and the text can be changed.
     bool canPaste() const;
     // The clipboard and editing operations of QsciScintilla, kept in step with changed(), the undo
     // history and the one-LF line breaks.

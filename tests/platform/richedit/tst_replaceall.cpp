@@ -1,9 +1,12 @@
-// Replace All of the editor control. It finds every match first and writes the replaced stretch back
-// as one edit; what it replaces, where the selection goes and what undo restores must be what
-// replacing the matches one at a time gives.
+// Replace All of the editor control, and its clipboard check. Replace All finds every match first and
+// writes the replaced stretch back as one edit; what it replaces, where the selection goes and what
+// undo restores must be what replacing the matches one at a time gives.
 #include "RichEditTestSupport.h"
 
 #include <QBuffer>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
 #include <QSignalSpy>
 #include <random>
 
@@ -271,6 +274,23 @@ TEST_F(ReplaceAll, RichTextKeepsTheFormattingBetweenMatches) {
     EXPECT_EQ(editor.text(), "cat bold cat slanted cat");
     EXPECT_EQ(styleOf("bold"), bold);
     EXPECT_EQ(styleOf("slanted"), slanted);
+}
+
+// Paste is possible only while the clipboard holds text and the text may be changed.
+TEST(RichEditClipboard, PasteNeedsTextOnTheClipboard) {
+    RichEdit editor;
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    clipboard->setText("words");
+    EXPECT_TRUE(editor.canPaste());
+    auto* image = new QMimeData;
+    image->setData("image/png", QByteArray("\x89PNG", 4));
+    clipboard->setMimeData(image);
+    EXPECT_FALSE(editor.canPaste());
+    clipboard->clear();
+    EXPECT_FALSE(editor.canPaste());
+    clipboard->setText("words");
+    editor.setReadOnly(true);
+    EXPECT_FALSE(editor.canPaste());
 }
 
 } // namespace
