@@ -1,5 +1,6 @@
 #include "platform/TextCodec.h"
 
+#include <QtEndian>
 #include <cstring>
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -91,6 +92,14 @@ char* putUtf8(char32_t cp, char* p) {
         *p++ = char(0x80 | (cp & 0x3F));
     }
     return p;
+}
+
+// Stores one UTF-16LE unit, or two with the second in the upper half (four bytes are always written:
+// the buffer has room).
+char* putUnits(quint32 units, int count, char* p) {
+    const quint32 bytes = qToLittleEndian(units);
+    std::memcpy(p, &bytes, 4);
+    return p + 2 * count;
 }
 
 char* putUtf16Le(char16_t unit, char* p) {
@@ -372,14 +381,16 @@ void Utf16LeEncoder::encode(const unsigned char* s, qsizetype length, bool last,
     const __m128i lineFeed = _mm_set1_epi8('\n');
     const __m128i zero = _mm_setzero_si128();
 #endif
-    while (i < length) {
-        const unsigned char c = s[i];
+    const unsigned char* q = s + i;
+    const unsigned char* const end = s + length;
+    while (q < end) {
+        const unsigned c = *q;
         if (c < 0x80) {
 #if defined(__SSE2__)
             // Sixteen bytes at a time: all of them when they are ASCII without a line feed, else the
             // ASCII before the first byte that needs more care (the buffer has room for all sixteen).
-            if (i + 16 <= length) {
-                const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+            if (end - q >= 16) {
+                const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q));
                 unsigned stop = unsigned(_mm_movemask_epi8(block));
                 if (crlf) stop |= unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(block, lineFeed)));
                 _mm_storeu_si128(reinterpret_cast<__m128i*>(p), _mm_unpacklo_epi8(block, zero));
@@ -387,33 +398,56 @@ void Utf16LeEncoder::encode(const unsigned char* s, qsizetype length, bool last,
                 const int ascii = stop ? __builtin_ctz(stop) : 16;
                 if (ascii > 0) {
                     p += 2 * ascii;
-                    i += ascii;
+                    q += ascii;
                     continue;
                 }
             }
 #endif
-            if (c == '\n' && crlf) p = putUtf16Le(u'\r', p);
-            p = putUtf16Le(c, p);
-            ++i;
+            if (c == '\n' && crlf)
+                p = putUnits(0x000A000D, 2, p);
+            else
+                p = putUnits(c, 1, p);
+            ++q;
             continue;
         }
-        // The common two- and three-byte forms directly; everything else through encodeOne.
-        if (c >= 0xC2 && c <= 0xDF && i + 1 < length && isTrail(s[i + 1])) {
-            p = putUtf16Le(char16_t(((c & 0x1F) << 6) | (s[i + 1] & 0x3F)), p);
-            i += 2;
-            continue;
+        // Well-formed sequences read as one word of four bytes; the rest (bytes that start no
+        // character, and the last three bytes of a piece) through encodeOne.
+        if (end - q >= 4) {
+            quint32 w;
+            std::memcpy(&w, q, 4);
+            w = qFromLittleEndian(w);
+            if ((w & 0xE0) == 0xC0) {
+                if ((w & 0xC000) == 0x8000 && c >= 0xC2) {
+                    p = putUnits(((w & 0x1F) << 6) | ((w >> 8) & 0x3F), 1, p);
+                    q += 2;
+                    continue;
+                }
+            } else if ((w & 0xF0) == 0xE0) {
+                const quint32 cp = ((w & 0x0F) << 12) | ((w & 0x3F00) >> 2) | ((w >> 16) & 0x3F);
+                // The three-byte form of a surrogate is written back as that surrogate.
+                if ((w & 0xC0C000) == 0x808000 && cp >= 0x800) {
+                    p = putUnits(cp, 1, p);
+                    q += 3;
+                    continue;
+                }
+            } else if ((w & 0xF8) == 0xF0) {
+                const quint32 cp =
+                    ((w & 0x07) << 18) | ((w & 0x3F00) << 4) | ((w >> 10) & 0xFC0) | ((w >> 24) & 0x3F);
+                if ((w & 0xC0C0C000) == 0x80808000 && cp >= 0x10000 && cp <= 0x10FFFF) {
+                    const quint32 high = 0xD800 + ((cp - 0x10000) >> 10);
+                    const quint32 low = 0xDC00 + ((cp - 0x10000) & 0x3FF);
+                    p = putUnits(high | (low << 16), 2, p);
+                    q += 4;
+                    continue;
+                }
+            }
         }
-        if (c >= 0xE1 && c <= 0xEC && i + 2 < length && isTrail(s[i + 1]) && isTrail(s[i + 2])) {
-            p = putUtf16Le(char16_t(((c & 0x0F) << 12) | ((s[i + 1] & 0x3F) << 6) | (s[i + 2] & 0x3F)), p);
-            i += 3;
-            continue;
-        }
-        const qsizetype used = encodeOne(s + i, length - i, last, p);
+        const qsizetype used = encodeOne(q, end - q, last, p);
         if (used == 0) {
-            m_carry = QByteArray(reinterpret_cast<const char*>(s + i), length - i);
+            m_carry = QByteArray(reinterpret_cast<const char*>(q), end - q);
             break;
         }
-        i += used;
+        q += used;
     }
     out.truncate(p - out.constData());
 }

@@ -81,6 +81,56 @@ TEST(TextCodec, Utf16EncodesTheSameInAnyPieces) {
     expectPieceIndependent<Utf16LeEncoder>(buffer, expected);
 }
 
+// Every form a sequence can take, whole and cut at every byte: well-formed ones of each length at the
+// edges of their ranges, the kept form of surrogates, noncharacters (written as they are), and the
+// overlong, out-of-range and cut-off ones that become U+FFFD byte by byte. Each is followed by ASCII so
+// that it goes through the word-at-a-time reading as well as the one for a piece's last bytes.
+TEST(TextCodec, Utf16EncodesEveryFormOfSequence) {
+    struct Form {
+        QByteArray utf8;
+        std::u16string utf16;
+    };
+    const Form forms[] = {
+        {"\xc2\x80", u"\u0080"},
+        {"\xdf\xbf", u"\u07ff"},
+        {"\xc0\x80", u"\xfffd\xfffd"},
+        {"\xc1\xbf", u"\xfffd\xfffd"},
+        {"\xe0\xa0\x80", u"\u0800"},
+        {"\xe0\x9f\xbf", u"\xfffd\xfffd\xfffd"},
+        {"\xed\x9f\xbf", u"\ud7ff"},
+        {"\xed\xa0\x80", u"\xd800"},
+        {"\xed\xbf\xbf", u"\xdfff"},
+        {"\xee\x80\x80", u"\ue000"},
+        {"\xef\xbf\xbe", u"\xfffe"},
+        {"\xef\xbf\xbf", u"\xffff"},
+        {"\xf0\x90\x80\x80", u"\U00010000"},
+        {"\xf4\x8f\xbf\xbf", u"\U0010ffff"},
+        {"\xf0\x8f\xbf\xbf", u"\xfffd\xfffd\xfffd\xfffd"},
+        {"\xf4\x90\x80\x80", u"\xfffd\xfffd\xfffd\xfffd"},
+        {"\xf5\x80\x80\x80", u"\xfffd\xfffd\xfffd\xfffd"},
+        {"\xf8\x88\x80\x80\x80", u"\xfffd\xfffd\xfffd\xfffd\xfffd"},
+        {"\xe2\x82"
+         "A",
+         u"\xfffd\xfffd"
+         "A"},
+        {"\xf0\x9f\x98"
+         "A",
+         u"\xfffd\xfffd\xfffd"
+         "A"},
+        {"\x80\xbf", u"\xfffd\xfffd"},
+    };
+    for (const Form& form : forms) {
+        SCOPED_TRACE(form.utf8.toHex().toStdString());
+        const std::u16string units = form.utf16 + u"abcd";
+        QByteArray expected;
+        for (char16_t unit : units) {
+            expected.append(char(unit & 0xFF));
+            expected.append(char(unit >> 8));
+        }
+        expectPieceIndependent<Utf16LeEncoder>(form.utf8 + "abcd", expected);
+    }
+}
+
 // Long text goes through the block-at-a-time paths; the result must match a plain reference for every
 // kind of character at every offset and for any piece size.
 TEST(TextCodec, LongTextConvertsLikeTheReference) {
