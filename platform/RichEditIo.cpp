@@ -8,11 +8,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QThread>
-#include <QThreadPool>
-#include <future>
-#include <memory>
-#include <vector>
 
 namespace lumarest {
 
@@ -21,8 +16,7 @@ namespace {
 // Pieces of about 16 MB: appending to the surface in much smaller pieces was measured to be slower,
 // and larger ones only raise the peak memory.
 constexpr qint64 kLoadPiece = 16 * 1024 * 1024;
-constexpr long kSavePiece = 1024 * 1024; // larger writes gain nothing, smaller ones cost more calls
-constexpr int kMostSaveWorkers = 4;
+constexpr long kSavePiece = 1024 * 1024; // small enough to stay in the processor's cache
 constexpr long kRichSavePiece = 1024 * 1024;
 
 void setError(QString* error, const QString& text) {
@@ -38,53 +32,6 @@ bool writeAll(QIODevice& device, const QByteArray& bytes, QString* error) {
 bool deviceFailed(QIODevice& device) {
     const auto* file = qobject_cast<QFileDevice*>(&device);
     return file && file->error() != QFileDevice::NoError;
-}
-
-// A stretch of the surface's buffer.
-struct TextPiece {
-    const char* bytes;
-    long length;
-};
-
-bool isTrailByte(char c) {
-    return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
-}
-
-// The whole text in pieces of about kSavePiece bytes, pointing into the surface's buffer (no copy).
-// Each piece starts on a byte that is not the trail byte of a sequence, so no character is cut and the
-// pieces convert independently. The buffer holds the text in two parts around a gap, where it was last
-// edited; should the gap cut a sequence, it is first moved back to that sequence's start.
-std::vector<TextPiece> savePieces(const QsciScintillaBase* surface) {
-    const long length = sendMessage(surface, QsciScintillaBase::SCI_GETLENGTH);
-    auto trailAt = [&](long position) {
-        return position < length &&
-               (sendMessage(surface, QsciScintillaBase::SCI_GETCHARAT, position) & 0xC0) == 0x80;
-    };
-    long gap = sendMessage(surface, QsciScintillaBase::SCI_GETGAPPOSITION);
-    if (gap > 0 && trailAt(gap)) {
-        long start = gap;
-        while (start > 0 && trailAt(start))
-            --start;
-        // A range across the gap moves the gap to the range's start.
-        sendMessage(surface, QsciScintillaBase::SCI_GETRANGEPOINTER, start, gap + 1 - start);
-        gap = sendMessage(surface, QsciScintillaBase::SCI_GETGAPPOSITION);
-    }
-    gap = qBound(0L, gap, length);
-    std::vector<TextPiece> pieces;
-    for (const auto& [from, to] : {std::pair{0L, gap}, std::pair{gap, length}}) {
-        const long size = to - from;
-        if (size <= 0) continue;
-        const char* bytes = reinterpret_cast<const char*>(
-            sendMessage(surface, QsciScintillaBase::SCI_GETRANGEPOINTER, from, size));
-        for (long start = 0; start < size;) {
-            long end = qMin(size, start + kSavePiece);
-            while (end < size && isTrailByte(bytes[end]))
-                ++end;
-            pieces.push_back({bytes + start, end - start});
-            start = end;
-        }
-    }
-    return pieces;
 }
 
 } // namespace
@@ -313,50 +260,25 @@ bool RichEdit::saveToDevice(QIODevice& device, StreamFormat format, QString* err
 }
 
 bool RichEdit::savePlain(QIODevice& device, bool unicode, QString* error) const {
-    const std::vector<TextPiece> pieces = savePieces(this);
-    auto convert = [unicode](const TextPiece& piece, QByteArray& out) {
+    const long length = sendMessage(this, SCI_GETLENGTH);
+    QByteArray out;
+    textcodec::Utf16LeEncoder utf16(true);
+    for (long position = 0; position < length;) {
+        const long count = qMin(kSavePiece, length - position);
+        const char* bytes =
+            reinterpret_cast<const char*>(sendMessage(this, SCI_GETRANGEPOINTER, position, count));
         out.resize(0);
-        if (!unicode) {
-            textcodec::appendWithCrLf(piece.bytes, piece.length, out);
-            return;
-        }
-        textcodec::Utf16LeEncoder utf16(true);
-        utf16.append(piece.bytes, piece.length, out);
-        utf16.finish(out);
-    };
-    if (pieces.size() <= 2) { // a small text: here, without workers
-        QByteArray out;
-        for (const TextPiece& piece : pieces) {
-            convert(piece, out);
-            if (!writeAll(device, out, error)) return false;
-        }
-        return true;
+        if (unicode)
+            utf16.append(bytes, count, out);
+        else
+            textcodec::appendWithCrLf(bytes, count, out);
+        if (!writeAll(device, out, error)) return false;
+        position += count;
     }
-    // The pieces are converted on worker threads, a few ahead of the one this thread is writing, so
-    // that converting (most of the work of a Unicode save) overlaps writing. Only this thread touches
-    // the device; the workers only read the buffer, which nothing changes meanwhile. Piece i is
-    // converted into buffer i % buffers.size(), which is free again once piece i is written.
-    const int threads = qBound(1, QThread::idealThreadCount() - 1, kMostSaveWorkers);
-    std::vector<QByteArray> buffers(size_t(threads) + 2);
-    std::vector<std::future<void>> converted(buffers.size());
-    QThreadPool workers; // waits for its work when left early, before the buffers the work fills go
-    workers.setMaxThreadCount(threads);
-    auto convertLater = [&](size_t index) {
-        const size_t slot = index % buffers.size();
-        auto work = std::make_shared<std::packaged_task<void()>>(
-            [&convert, &buffers, piece = pieces[index], slot] { convert(piece, buffers[slot]); });
-        converted[slot] = work->get_future();
-        workers.start([work] { (*work)(); });
-    };
-    for (size_t index = 0; index < pieces.size() && index < buffers.size(); ++index)
-        convertLater(index);
-    for (size_t index = 0; index < pieces.size(); ++index) {
-        const size_t slot = index % buffers.size();
-        converted[slot].get(); // passes on what the conversion threw
-        if (!writeAll(device, buffers[slot], error)) return false;
-        if (index + buffers.size() < pieces.size()) convertLater(index + buffers.size());
-    }
-    return true;
+    if (!unicode) return true;
+    out.resize(0);
+    utf16.finish(out);
+    return writeAll(device, out, error);
 }
 
 bool RichEdit::saveRich(QIODevice& device, QString* error) const {
