@@ -2,6 +2,8 @@
 // awkward and hostile files, and failures reported to the caller.
 #include "RichEditTestSupport.h"
 
+#include "platform/TextCodec.h"
+
 #include <QBuffer>
 #include <QSignalSpy>
 
@@ -177,6 +179,26 @@ TEST_F(RichEditFiles, FailedSaveIsReported) {
     full.open(QIODevice::WriteOnly);
     for (StreamFormat format : {StreamFormat::PlainText, StreamFormat::Unicode, StreamFormat::RichText})
         EXPECT_FALSE(editor.saveToDevice(full, format, &error));
+
+    // Also when the disk fills up partway through a large text.
+    class FillingDevice : public QIODevice {
+    protected:
+        qint64 readData(char*, qint64) override { return -1; }
+        qint64 writeData(const char*, qint64 length) override {
+            if (length > m_room) return -1;
+            m_room -= length;
+            return length;
+        }
+
+    private:
+        qint64 m_room = 3 * 1024 * 1024 / 2;
+    };
+    editor.setText(QString("a line of text\n").repeated(400'000));
+    for (StreamFormat format : {StreamFormat::PlainText, StreamFormat::Unicode}) {
+        FillingDevice filling;
+        filling.open(QIODevice::WriteOnly);
+        EXPECT_FALSE(editor.saveToDevice(filling, format, &error));
+    }
 }
 
 // Loading replaces the text, puts the caret at the start with nothing selected, empties the undo
@@ -204,6 +226,46 @@ TEST_F(RichEditFiles, PieceBoundariesDoNotSplitLineBreaks) {
     EXPECT_EQ(editor.lineCount(), 3);
     ASSERT_TRUE(editor.saveToFile(path("big-out.txt")));
     EXPECT_TRUE(read("big-out.txt") == bytes);
+}
+
+// Large texts are saved piece by piece: whatever falls on a boundary between pieces
+// (characters of every length, bytes that are not UTF-8, line breaks) and wherever the buffer's gap is
+// (after an edit in the middle), both formats come out as converting the whole text in one go gives.
+TEST_F(RichEditFiles, LargeTextsSaveAsIfConvertedWhole) {
+    const QByteArray pattern("ab\xc3\xa9\ncd\xe2\x82\xac\xf0\x9f\x98\x80\xed\xa0\x80\xff\x80\xbf\xe2\x82 ");
+    QByteArray bytes;
+    while (bytes.size() < 3 * 1024 * 1024 + 4096)
+        bytes += pattern.left(1 + bytes.size() / 7919 % pattern.size()); // shifts the boundaries
+    const qsizetype middle = bytes.indexOf("ab", bytes.size() / 2);
+    QByteArray edited = bytes;
+    edited.insert(middle, "\xc3\xa9");
+    ASSERT_TRUE(editor.loadFromFile(write("big.txt", bytes)));
+    editor.SendScintilla(QsciScintillaBase::SCI_GOTOPOS, static_cast<unsigned long>(middle));
+    editor.replaceSelection(QString::fromUtf8("\xc3\xa9")); // typed in the middle: the gap stays there
+    ASSERT_EQ(editor.SendScintilla(QsciScintillaBase::SCI_GETGAPPOSITION), middle + 2);
+
+    ASSERT_TRUE(editor.saveToFile(path("big-out.txt"), StreamFormat::PlainText));
+    EXPECT_TRUE(read("big-out.txt") == QByteArray(edited).replace("\n", "\r\n"));
+    lumarest::textcodec::Utf16LeEncoder whole(true);
+    QByteArray utf16;
+    whole.append(edited.constData(), edited.size(), utf16);
+    whole.finish(utf16);
+    ASSERT_TRUE(editor.saveToFile(path("big-out.txt"), StreamFormat::Unicode));
+    EXPECT_TRUE(read("big-out.txt") == utf16);
+}
+
+// A deletion can leave the buffer's gap inside a character that the bytes around it now make up; the
+// character is still saved whole.
+TEST_F(RichEditFiles, GapInsideACharacterDoesNotCutIt) {
+    QByteArray bytes = QByteArray("x\xe2-\x82\xac y").repeated(2) + QByteArray(100, 'z');
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    ASSERT_TRUE(editor.loadFromDevice(buffer, StreamFormat::PlainText));
+    editor.SendScintilla(QsciScintillaBase::SCI_DELETERANGE, 2ul, 1l); // the "-": E2 82 AC is a euro sign
+    ASSERT_EQ(editor.SendScintilla(QsciScintillaBase::SCI_GETGAPPOSITION), 2);
+    ASSERT_TRUE(editor.saveToFile(path("gap.txt"), StreamFormat::Unicode));
+    EXPECT_EQ(read("gap.txt"),
+              utf16le(QString::fromUtf8("x\xe2\x82\xac yx\xe2-\x82\xac y") + QString(100, 'z')));
 }
 
 } // namespace
