@@ -7,9 +7,11 @@
 #include <QString>
 #include <QStringDecoder>
 #include <Qsci/qsciscintilla.h>
+#include <benchmark/benchmark.h>
 
 #include <fcntl.h>
 #include <fstream>
+#include <map>
 #include <string>
 #include <unistd.h>
 
@@ -136,5 +138,30 @@ inline void writeOnce(const QString& path, const QByteArray& bytes) {
         qFatal("cannot write %s", qPrintable(path));
     file.close();
 }
+
+// The ASCII figures of this run, for the Unicode and non-ASCII ratios.
+inline std::map<std::string, double>& asciiSeconds() {
+    static std::map<std::string, double> seconds;
+    return seconds;
+}
+
+inline void setRatioVsAscii(benchmark::State& state, const char* what, TextKind kind, double seconds) {
+    if (kind == TextKind::Ascii)
+        asciiSeconds()[what] = seconds;
+    else if (asciiSeconds().count(what))
+        state.counters["ratio_vs_ascii"] = seconds / asciiSeconds()[what];
+}
+
+// Prints as the console does and keeps each benchmark's time per iteration, so main() can put
+// two benchmarks of the same run in a ratio.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs)
+            if (run.iterations > 0) times[run.benchmark_name()] = run.real_accumulated_time / run.iterations;
+        ConsoleReporter::ReportRuns(runs);
+    }
+    std::map<std::string, double> times;
+};
 
 } // namespace benchsupport

@@ -91,17 +91,6 @@ void createMainWindow(TextKind kind) {
     QApplication::processEvents();
 }
 
-std::map<std::string, double>& asciiSeconds() {
-    static std::map<std::string, double> seconds;
-    return seconds;
-}
-
-void setRatioVsAscii(benchmark::State& state, const char* what, TextKind kind, double seconds) {
-    if (kind == TextKind::Ascii)
-        asciiSeconds()[what] = seconds;
-    else if (asciiSeconds().count(what))
-        state.counters["ratio_vs_ascii"] = seconds / asciiSeconds()[what];
-}
 
 void BM_OpenDocument(benchmark::State& state) {
     const auto kind = TextKind(state.range(0));
@@ -140,7 +129,7 @@ void BM_OpenDocument(benchmark::State& state) {
     state.counters["ratio_vs_bare"] = ours.seconds / bare.seconds;
     state.counters["peak_growth_x_file"] = ours.peakGrowthMb / fileMb;
     state.counters["bare_peak_growth_x_file"] = bare.peakGrowthMb / fileMb;
-    setRatioVsAscii(state, "open", kind, ours.seconds / n);
+    benchsupport::setRatioVsAscii(state, "open", kind, ours.seconds / n);
 }
 
 void BM_SaveDocument(benchmark::State& state) {
@@ -196,7 +185,7 @@ void BM_SaveDocument(benchmark::State& state) {
     state.counters["ratio_vs_one_write"] = oursSeconds / overwriteSeconds;
     state.counters["fresh_write_s"] = freshSeconds / n;
     state.counters["ratio_vs_fresh_write"] = oursSeconds / freshSeconds;
-    setRatioVsAscii(state, "save", kind, oursSeconds / n);
+    benchsupport::setRatioVsAscii(state, "save", kind, oursSeconds / n);
 }
 
 void kinds(benchmark::internal::Benchmark* benchmark) {

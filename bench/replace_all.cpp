@@ -3,6 +3,8 @@
 // Replace All should stay within a small factor of that, whatever the number of matches.
 #include <benchmark/benchmark.h>
 
+#include "bench_support.h"
+
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <cstdio>
@@ -81,16 +83,6 @@ BENCHMARK(BM_QStringReplaceThenRichEditSetText)->Apply(documents);
 BENCHMARK(BM_QStringReplaceThenPlainTextEditSetText)->Apply(documents);
 
 // Keeps each benchmark's real time per iteration so the ratios can be printed after the run.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) {
-            if (run.iterations > 0) times[run.benchmark_name()] = run.real_accumulated_time / run.iterations;
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> times;
-};
 
 } // namespace
 
@@ -98,7 +90,7 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     lumarest::Application app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    benchsupport::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     for (const char* document : {"accented:0", "accented:1"}) {
         const std::string suffix = std::string("/") + document + "/iterations:3/real_time";

@@ -52,18 +52,6 @@ private:
     QTemporaryDir m_dir;
 };
 
-// The ASCII figures of this run, for the Unicode and non-ASCII ratios.
-std::map<std::string, double>& asciiSeconds() {
-    static std::map<std::string, double> seconds;
-    return seconds;
-}
-
-void setRatioVsAscii(benchmark::State& state, const char* what, TextKind kind, double seconds) {
-    if (kind == TextKind::Ascii)
-        asciiSeconds()[what] = seconds;
-    else if (asciiSeconds().count(what))
-        state.counters["ratio_vs_ascii"] = seconds / asciiSeconds()[what];
-}
 
 void BM_Open(benchmark::State& state) {
     const auto kind = TextKind(state.range(0));
@@ -97,7 +85,7 @@ void BM_Open(benchmark::State& state) {
     state.counters["peak_growth_MB"] = ours.peakGrowthMb;
     state.counters["peak_growth_x_file"] = ours.peakGrowthMb / fileMb;
     state.counters["bare_peak_growth_x_file"] = bare.peakGrowthMb / fileMb;
-    setRatioVsAscii(state, "open", kind, ours.seconds / n);
+    benchsupport::setRatioVsAscii(state, "open", kind, ours.seconds / n);
 }
 
 void BM_Save(benchmark::State& state) {
@@ -145,7 +133,7 @@ void BM_Save(benchmark::State& state) {
     state.counters["ours_s"] = oursSeconds / n;
     state.counters["one_write_s"] = bareSeconds / n;
     state.counters["ratio_vs_one_write"] = oursSeconds / bareSeconds;
-    setRatioVsAscii(state, "save", kind, oursSeconds / n);
+    benchsupport::setRatioVsAscii(state, "save", kind, oursSeconds / n);
 }
 
 // One typed character at the end of a document of 50 kB and of 50 MB, with what the main window does

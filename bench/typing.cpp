@@ -7,6 +7,8 @@
 // editor control with nothing connected, which leaves the main window's own share.
 #include <benchmark/benchmark.h>
 
+#include "bench_support.h"
+
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -86,15 +88,6 @@ BENCHMARK(BM_KeystrokeInBareEditorControl)->Unit(benchmark::kMicrosecond)->Itera
 BENCHMARK(BM_KeystrokeInMainWindow)->Unit(benchmark::kMicrosecond)->Iterations(2000)->UseRealTime();
 
 // Keeps each benchmark's real time per iteration so the ratio can be printed after the run.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs)
-            if (run.iterations > 0) times[run.benchmark_name()] = run.real_accumulated_time / run.iterations;
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> times;
-};
 
 } // namespace
 
@@ -103,7 +96,7 @@ int main(int argc, char** argv) {
     lumarest::Application app(argc, argv);
     app.setQuitOnLastWindowClosed(false);
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    benchsupport::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const auto window = reporter.times.find("BM_KeystrokeInMainWindow/iterations:2000/real_time");
     for (const char* baseline : {"BM_KeystrokeInBareQScintilla/iterations:50/real_time",
