@@ -5,7 +5,6 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QGuiApplication>
-#include <QMimeData>
 
 #include "Form_mainform.h"
 #include "Unit_datetimeformat.h"
@@ -38,11 +37,6 @@ QClipboard* clipboard() {
 }
 
 // The editor holds plain text: a paste can act only when the clipboard holds text.
-bool canPasteText(lumarest::RichEdit* editor) {
-    const QMimeData* data = clipboard()->mimeData();
-    return editor->canPaste() && data && data->hasText();
-}
-
 } // namespace
 
 // ---- Availability, each time a menu opens ---------------------------------------------------------
@@ -50,14 +44,14 @@ bool canPasteText(lumarest::RichEdit* editor) {
 void TMainForm::Edit1Click(QObject*) {
     SetMenuItemAvailable(mnUndo, MainCtrl->canUndo());
     SetMenuItemAvailable(mnRedo, MainCtrl->canRedo());
-    SetMenuItemAvailable(mnPaste, canPasteText(MainCtrl));
+    SetMenuItemAvailable(mnPaste, MainCtrl->canPaste());
     SetMenuItemAvailable(mnCase, !MainCtrl->selText().isEmpty());
 }
 
 void TMainForm::MainCtrl_PopupPopup(QObject*) {
     SetMenuItemAvailable(pmUndo, MainCtrl->canUndo());
     SetMenuItemAvailable(pmRedo, MainCtrl->canRedo());
-    SetMenuItemAvailable(pmPaste, canPasteText(MainCtrl));
+    SetMenuItemAvailable(pmPaste, MainCtrl->canPaste());
 }
 
 void TMainForm::FindTools1Click(QObject*) {
