@@ -26,6 +26,19 @@ enum class TextKind {
     Utf16NonAscii, // UTF-16LE file, the words of NonAscii
 };
 
+// The size of the documents the open and save benchmarks measure.
+constexpr qint64 kDocumentBytes = 50 * kMegabyte;
+
+inline const char* kindName(TextKind kind) {
+    switch (kind) {
+    case TextKind::Ascii: return "ascii";
+    case TextKind::NonAscii: return "nonascii";
+    case TextKind::Utf16Ascii: return "unicode-ascii";
+    case TextKind::Utf16NonAscii: return "unicode-nonascii";
+    }
+    return "";
+}
+
 inline bool isUtf16(TextKind kind) {
     return kind == TextKind::Utf16Ascii || kind == TextKind::Utf16NonAscii;
 }

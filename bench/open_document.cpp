@@ -24,21 +24,8 @@ using benchsupport::TextKind;
 
 namespace {
 
-constexpr qint64 kDocumentBytes = 50 * benchsupport::kMegabyte;
-
-const char* kindName(TextKind kind) {
-    switch (kind) {
-    case TextKind::Ascii:
-        return "ascii";
-    case TextKind::NonAscii:
-        return "nonascii";
-    case TextKind::Utf16Ascii:
-        return "unicode-ascii";
-    case TextKind::Utf16NonAscii:
-        return "unicode-nonascii";
-    }
-    return "";
-}
+using benchsupport::kDocumentBytes;
+using benchsupport::kindName;
 
 void copyFolder(const QString& from, const QString& to) {
     QDir().mkpath(to);

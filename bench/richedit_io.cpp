@@ -18,21 +18,8 @@ using benchsupport::TextKind;
 
 namespace {
 
-constexpr qint64 kDocumentBytes = 50 * benchsupport::kMegabyte;
-
-const char* kindName(TextKind kind) {
-    switch (kind) {
-    case TextKind::Ascii:
-        return "ascii";
-    case TextKind::NonAscii:
-        return "nonascii";
-    case TextKind::Utf16Ascii:
-        return "unicode-ascii";
-    case TextKind::Utf16NonAscii:
-        return "unicode-nonascii";
-    }
-    return "";
-}
+using benchsupport::kDocumentBytes;
+using benchsupport::kindName;
 
 // The generated documents, made once per run in a temporary folder.
 class Documents {

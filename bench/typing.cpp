@@ -44,8 +44,9 @@ void typeCharacter(QWidget* editor) {
     QApplication::processEvents();
 }
 
-void BM_KeystrokeInBareQScintilla(benchmark::State& state) {
-    QsciScintilla editor;
+// A keystroke at the end of the document in an editor widget with nothing around it.
+template <typename Editor> void keystrokeInBare(benchmark::State& state) {
+    Editor editor;
     editor.resize(494, 300);
     editor.show();
     editor.setText(document());
@@ -55,15 +56,12 @@ void BM_KeystrokeInBareQScintilla(benchmark::State& state) {
         typeCharacter(&editor);
 }
 
+void BM_KeystrokeInBareQScintilla(benchmark::State& state) {
+    keystrokeInBare<QsciScintilla>(state);
+}
+
 void BM_KeystrokeInBareEditorControl(benchmark::State& state) {
-    lumarest::RichEdit editor;
-    editor.resize(494, 300);
-    editor.show();
-    editor.setText(document());
-    editor.SendScintilla(QsciScintillaBase::SCI_DOCUMENTEND);
-    QApplication::processEvents();
-    for (auto _ : state)
-        typeCharacter(&editor);
+    keystrokeInBare<lumarest::RichEdit>(state);
 }
 
 void BM_KeystrokeInMainWindow(benchmark::State& state) {
