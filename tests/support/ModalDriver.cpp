@@ -40,11 +40,11 @@ private:
 
 int ModalDriver::s_activeDrivers = 0;
 
-ModalDriver::ModalDriver(int timeoutMs) : m_timeoutMs(timeoutMs) {
+ModalDriver::ModalDriver(int timeoutMs, Polling polling) : m_timeoutMs(timeoutMs), m_polling(polling) {
     ++s_activeDrivers;
     m_timer.setInterval(20);
     QObject::connect(&m_timer, &QTimer::timeout, [this] { poll(); });
-    m_timer.start();
+    if (m_polling == Polling::Timer) m_timer.start();
     m_waitStartedMs = nowMs();
 }
 
@@ -87,10 +87,14 @@ void ModalDriver::failStep(const QString& what, const QString& why) {
     ADD_FAILURE() << "modal step '" << what.toStdString() << "': " << why.toStdString();
 }
 
-ModalDriver& ModalDriver::onModal(const QString& what, Step step) {
+ModalDriver& ModalDriver::addStep(const QString& what, Accepts accepts, Step step, const QString& kind) {
     if (m_steps.empty()) m_waitStartedMs = nowMs();
-    m_steps.push_back({what, std::move(step)});
+    m_steps.push_back({what, std::move(accepts), std::move(step), kind});
     return *this;
+}
+
+ModalDriver& ModalDriver::onModal(const QString& what, Step step) {
+    return addStep(what, [](QWidget*) { return true; }, std::move(step), QStringLiteral("modal window"));
 }
 
 ModalDriver& ModalDriver::answerBox(const QString& text, const QString& caption, int style, int buttonId) {
@@ -116,55 +120,81 @@ ModalDriver& ModalDriver::pressOnBox(int buttonId) {
     });
 }
 
+bool ModalDriver::isHandledAndShowing(QWidget* widget) const {
+    for (const auto& handled : m_handled)
+        if (handled == widget && handled->isVisible()) return true;
+    return false;
+}
+
+void ModalDriver::closeUnscripted(QWidget* modal, const QString& why) {
+    auto* box = qobject_cast<QMessageBox*>(modal);
+    failStep(QStringLiteral("unexpected %1").arg(modal->metaObject()->className()),
+             why + (box ? box->windowTitle() + ": " + box->text() : modal->windowTitle()));
+    m_handled << modal;
+    if (auto* dialog = qobject_cast<QDialog*>(modal))
+        dialog->reject();
+    else
+        modal->close();
+    m_strayModalSinceMs = -1;
+}
+
 void ModalDriver::poll() {
     QWidget* modal = QApplication::activeModalWidget();
-    const bool fresh = modal && modal->isVisible() && (modal != m_lastHandled || !m_lastHandled->isVisible());
-    if (!fresh) {
+    const bool fresh = modal && modal->isVisible() && !isHandledAndShowing(modal);
+    const bool stepWaits = !m_steps.empty();
+    if (fresh && stepWaits && m_steps.front().accepts(modal)) {
         m_strayModalSinceMs = -1;
-        if (!m_steps.empty() && nowMs() - m_waitStartedMs > m_timeoutMs) {
-            const auto step = m_steps.front();
-            m_steps.pop_front();
-            m_waitStartedMs = nowMs();
-            failStep(step.what, QStringLiteral("it never came"));
-        }
+        auto step = m_steps.front();
+        m_steps.pop_front();
+        m_handled.removeAll(nullptr);
+        m_handled << modal;
+        // Hidden, the window no longer counts as handled: shown again (the same object), it is a
+        // new step, even when it reappears before the next poll.
+        modal->installEventFilter(new HideWatcher(&m_timer, [this, modal] { m_handled.removeAll(modal); }));
+        if (auto* box = qobject_cast<QMessageBox*>(modal)) m_boxTexts << box->text();
+        // Run the step once the modal loop is fully up, outside this timer's own call. A step that
+        // gives up (a failed look-up) leaves its window open: close it so the test goes on.
+        QPointer<QWidget> target = modal;
+        QTimer::singleShot(0, modal, [target, step] {
+            try {
+                step.step(target);
+            } catch (const StepAborted&) {
+                if (!target) return;
+                if (auto* dialog = qobject_cast<QDialog*>(target.data()))
+                    dialog->reject();
+                else
+                    target->close();
+            }
+        });
+        m_waitStartedMs = nowMs();
         return;
     }
-    if (m_steps.empty()) {
-        // A window nobody scripted: give the test a moment to add a step, then fail and close it.
+    if (fresh) {
+        // A window nobody scripted, or not of the kind the next step waits for: give the test a
+        // moment (the right window may come on top of it), then fail and close it.
         if (m_strayModalSinceMs < 0) m_strayModalSinceMs = nowMs();
-        if (nowMs() - m_strayModalSinceMs > m_timeoutMs) {
-            auto* box = qobject_cast<QMessageBox*>(modal);
-            failStep(QStringLiteral("unexpected %1").arg(modal->metaObject()->className()),
-                     box ? box->windowTitle() + ": " + box->text() : modal->windowTitle());
-            m_lastHandled = modal;
-            if (auto* dialog = qobject_cast<QDialog*>(modal))
-                dialog->reject();
-            else
-                modal->close();
-            m_strayModalSinceMs = -1;
-        }
-        return;
+        if (nowMs() - m_strayModalSinceMs > m_timeoutMs)
+            closeUnscripted(modal, stepWaits ? QStringLiteral("while waiting for a %1 for '%2': ")
+                                                   .arg(m_steps.front().kind, m_steps.front().what)
+                                             : QString());
+    } else {
+        m_strayModalSinceMs = -1;
     }
-    m_strayModalSinceMs = -1;
-    auto step = m_steps.front();
-    m_steps.pop_front();
-    m_lastHandled = modal;
-    // A dialog that is closed and shown again (the same object) is a new step, even when it
-    // reappears before the next poll.
-    modal->installEventFilter(new HideWatcher(&m_timer, [this, modal] {
-        if (m_lastHandled == modal) m_lastHandled = nullptr;
-    }));
-    if (auto* box = qobject_cast<QMessageBox*>(modal)) m_boxTexts << box->text();
-    // Run the step once the modal loop is fully up, outside this timer's own call.
-    QTimer::singleShot(0, modal, [modal, step] { step.step(modal); });
-    m_waitStartedMs = nowMs();
+    if (stepWaits && nowMs() - m_waitStartedMs > m_timeoutMs) {
+        const auto step = m_steps.front();
+        m_steps.pop_front();
+        m_waitStartedMs = nowMs();
+        failStep(step.what, QStringLiteral("it never came"));
+    }
 }
 
 bool ModalDriver::waitDone() {
     QElapsedTimer elapsed;
     elapsed.start();
-    while (!m_steps.empty() && elapsed.elapsed() < m_timeoutMs * qint64(m_steps.size() + 1))
+    while (!m_steps.empty() && elapsed.elapsed() < m_timeoutMs * qint64(m_steps.size() + 1)) {
         QApplication::processEvents(QEventLoop::AllEvents, 20);
+        if (m_polling == Polling::Manual) poll();
+    }
     // Let the last step's own effects (a closing dialog, a reply) settle.
     QApplication::processEvents();
     return m_steps.empty();
@@ -178,6 +208,7 @@ void clickButtonNamed(QWidget* root, const QString& text) {
         }
     }
     ModalDriver::failStep(text, QStringLiteral("no such button on ") + root->windowTitle());
+    throw StepAborted();
 }
 
 } // namespace testsupport

@@ -130,7 +130,7 @@ TEST_F(CodeBarTest, LinkDialogThroughTheCodeBarInsertsTheLink) {
     openWindow();
     setDocument("See ", 4, 0);
     testsupport::ModalDriver driver;
-    driver.onModal("Insert Link", [](QWidget* dialog) {
+    driver.onClass("TInsertLink", "Insert Link", [](QWidget* dialog) {
         EXPECT_STREQ(dialog->metaObject()->className(), "TInsertLink");
         auto* address = dialog->findChild<QLineEdit*>("wLinkTo");
         auto* linkText = dialog->findChild<QLineEdit*>("cLinkText");
@@ -152,7 +152,8 @@ TEST_F(CodeBarTest, CancelledLinkDialogChangesNothing) {
     openWindow();
     setDocument("See ", 4, 0);
     testsupport::ModalDriver driver;
-    driver.onModal("Insert Link", [](QWidget* dialog) { testsupport::clickButtonNamed(dialog, "&Cancel"); });
+    driver.onClass("TInsertLink", "Insert Link",
+                   [](QWidget* dialog) { testsupport::clickButtonNamed(dialog, "&Cancel"); });
     doubleClickEntry(rowOf(htmlCaptionFor(1014)));
     ASSERT_TRUE(driver.waitDone());
     EXPECT_EQ(editor()->text(), "See ");

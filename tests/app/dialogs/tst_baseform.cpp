@@ -234,17 +234,8 @@ TEST_F(BaseFormTest, ActivationSlotFollowsNestedDialogs) {
     driver.onModal("outer", [&](QWidget* modal) {
         ASSERT_EQ(modal, outer);
         EXPECT_EQ(TBaseForm::ApplicationActivationHolder(), outer);
+        // The nested dialog runs inside this click and is closed when it returns.
         testsupport::clickButtonNamed(outer, "&Nested");
-    });
-    driver.onModal("nested", [&](QWidget* modal) {
-        auto* nested = qobject_cast<TBaseForm*>(modal);
-        ASSERT_TRUE(nested && nested != outer);
-        EXPECT_EQ(TBaseForm::ApplicationActivationHolder(), nested);
-        EXPECT_EQ(outer->TitleBar->Color(), kGrey) << "outer frame painted inactive";
-        clickLabel(nested->btnClose);
-    });
-    driver.onModal("outer again", [&](QWidget* modal) {
-        ASSERT_EQ(modal, outer);
         EXPECT_EQ(TBaseForm::ApplicationActivationHolder(), outer);
         EXPECT_EQ(outer->TitleBar->Color(), kSteelBlue);
         // The user switches to another program and back.
@@ -253,6 +244,13 @@ TEST_F(BaseFormTest, ActivationSlotFollowsNestedDialogs) {
         emit qApp->applicationStateChanged(Qt::ApplicationActive);
         EXPECT_EQ(outer->TitleBar->Color(), kSteelBlue);
         clickLabel(outer->btnClose);
+    });
+    driver.onModal("nested", [&](QWidget* modal) {
+        auto* nested = qobject_cast<TBaseForm*>(modal);
+        ASSERT_TRUE(nested && nested != outer);
+        EXPECT_EQ(TBaseForm::ApplicationActivationHolder(), nested);
+        EXPECT_EQ(outer->TitleBar->Color(), kGrey) << "outer frame painted inactive";
+        clickLabel(nested->btnClose);
     });
     EXPECT_EQ(outer->exec(), mrCancel);
     EXPECT_TRUE(driver.waitDone());

@@ -11,14 +11,15 @@
 #include <QTest>
 #include <QWidget>
 
+#include "support/ModalDriver.h"
+
 inline QString classOf(const QWidget* widget) {
     return QString::fromLatin1(widget->metaObject()->className());
 }
 
+// The component of this name; a missing one fails the test and ends the running step.
 template <typename T> T* component(QWidget* form, const char* name) {
-    T* found = form->findChild<T*>(QString::fromLatin1(name));
-    if (!found) ADD_FAILURE() << "no component " << name << " on " << classOf(form).toStdString();
-    return found;
+    return testsupport::requireChild<T>(form, QString::fromLatin1(name));
 }
 
 inline void typeInto(QWidget* form, const char* name, const QString& text) {

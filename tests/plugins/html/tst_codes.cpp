@@ -93,7 +93,7 @@ TEST_F(StyleCodeTest, CancelledOrEmptyStyleDialogProducesNothing) {
     for (const auto& close : closings) {
         ASSERT_TRUE(send(1001).produced);
         ModalDriver driver;
-        driver.on<QDialog>("style dialog", close);
+        driver.onClass<QDialog>("TEditStyles", "style dialog", close);
         const CodebaseAnswer answer = send(1012);
         EXPECT_TRUE(driver.waitDone());
         EXPECT_FALSE(answer.produced);
@@ -117,7 +117,7 @@ TEST_F(StyleCodeTest, ConfirmedStyleDialogGivesTheAttributes) {
     };
     for (const auto& c : cases) {
         ModalDriver driver;
-        driver.on<QDialog>("style dialog", [&](QDialog* dialog) {
+        driver.onClass<QDialog>("TEditStyles", "style dialog", [&](QDialog* dialog) {
             EXPECT_EQ(classOf(dialog), "TEditStyles");
             EXPECT_EQ(dialog->windowTitle(), "Choose Tag/Object Style");
             typeInto(dialog, "ctID", c.id);
@@ -137,7 +137,7 @@ TEST_F(StyleCodeTest, ConfirmedStyleDialogGivesTheAttributes) {
 // Two lines typed into the Style memo must arrive joined by CR LF, with no blank after them.
 TEST_F(StyleCodeTest, TwoLineStyleKeepsCrLf) {
     ModalDriver driver;
-    driver.on<QDialog>("style dialog", [](QDialog* dialog) {
+    driver.onClass<QDialog>("TEditStyles", "style dialog", [](QDialog* dialog) {
         typeLines(dialog, "ctStyle", {"color: red;", "margin: 0"});
         clickButtonNamed(dialog, "&OK");
     });
@@ -149,13 +149,13 @@ TEST_F(StyleCodeTest, TwoLineStyleKeepsCrLf) {
 // What was typed for one message must not show up in the next message's style dialog.
 TEST_F(StyleCodeTest, EachMessageStartsWithAnEmptyStyleDialog) {
     ModalDriver driver;
-    driver.on<QDialog>("first style dialog", [](QDialog* dialog) {
+    driver.onClass<QDialog>("TEditStyles", "first style dialog", [](QDialog* dialog) {
         typeInto(dialog, "ctID", "first");
         typeInto(dialog, "ctClass", "c1");
         clickButtonNamed(dialog, "&OK");
     });
     ASSERT_EQ(send(1012).text, "ID=\"first\" CLASS=\"c1\" ");
-    driver.on<QDialog>("second style dialog", [](QDialog* dialog) {
+    driver.onClass<QDialog>("TEditStyles", "second style dialog", [](QDialog* dialog) {
         for (const char* name : {"ctID", "ctName", "ctClass"})
             EXPECT_EQ(component<QLineEdit>(dialog, name)->text(), "") << name;
         EXPECT_EQ(component<QPlainTextEdit>(dialog, "ctStyle")->toPlainText(), "");

@@ -48,7 +48,7 @@ CodebaseAnswer sendWith(ModalDriver& driver, std::uint32_t code) {
 // With its initial values the line tag has size 2, width 100%, black and the blank before ">".
 TEST_F(HLineDialogTest, InitialValuesGiveTheDefaultLine) {
     ModalDriver driver;
-    driver.on<QDialog>("line dialog", [](QDialog* dialog) {
+    driver.onClass<QDialog>("THLine", "line dialog", [](QDialog* dialog) {
         EXPECT_EQ(classOf(dialog), "THLine");
         EXPECT_EQ(dialog->windowTitle(), "Horizonal Line");
         EXPECT_EQ(component<QLineEdit>(dialog, "l_width")->text(), "100");
@@ -80,7 +80,7 @@ TEST_F(HLineDialogTest, ChoicesGiveAttributesInOrder) {
     };
     for (const auto& c : cases) {
         ModalDriver driver;
-        driver.on<QDialog>("line dialog", [&](QDialog* dialog) {
+        driver.onClass<QDialog>("THLine", "line dialog", [&](QDialog* dialog) {
             component<QLineEdit>(dialog, "l_width")->clear();
             typeInto(dialog, "l_width", "50");
             component<QLineEdit>(dialog, "l_height")->clear();
@@ -99,7 +99,7 @@ TEST_F(HLineDialogTest, ChoicesGiveAttributesInOrder) {
 // The numeric fields take digits only and are not checked: an emptied field gives an empty value.
 TEST_F(HLineDialogTest, NumericFieldsTakeDigitsOnlyAndMayBeEmpty) {
     ModalDriver driver;
-    driver.on<QDialog>("line dialog", [](QDialog* dialog) {
+    driver.onClass<QDialog>("THLine", "line dialog", [](QDialog* dialog) {
         component<QLineEdit>(dialog, "l_width")->clear();
         typeInto(dialog, "l_width", "4x\"5");
         component<QLineEdit>(dialog, "l_height")->clear();
@@ -111,7 +111,7 @@ TEST_F(HLineDialogTest, NumericFieldsTakeDigitsOnlyAndMayBeEmpty) {
 // "More" must take any colour from the colour dialog: red 8, green 128, blue 255 is #0880FF.
 TEST_F(HLineDialogTest, MoreColoursTakesTheColourDialogsChoice) {
     ModalDriver driver;
-    driver.on<QDialog>("line dialog", [](QDialog* dialog) {
+    driver.onClass<QDialog>("THLine", "line dialog", [](QDialog* dialog) {
         pickColour(dialog, "More");
         clickButtonNamed(dialog, "&OK");
     });
@@ -126,7 +126,7 @@ TEST_F(HLineDialogTest, MoreColoursTakesTheColourDialogsChoice) {
 TEST_F(HLineDialogTest, SystemColourGivesItsCurrentValue) {
     const QString buttonFace = QApplication::palette().color(QPalette::Button).name().toUpper();
     ModalDriver driver;
-    driver.on<QDialog>("line dialog", [](QDialog* dialog) {
+    driver.onClass<QDialog>("THLine", "line dialog", [](QDialog* dialog) {
         pickColour(dialog, "Button Face");
         clickButtonNamed(dialog, "&OK");
     });
@@ -138,17 +138,17 @@ TEST_F(HLineDialogTest, SystemColourGivesItsCurrentValue) {
 // shows what was typed before, and its OK replaces all four attributes.
 TEST_F(HLineDialogTest, StyleButtonAddsAttributesToTheTag) {
     ModalDriver driver;
-    driver.on<QDialog>("line dialog", [](QDialog* dialog) {
+    driver.onClass<QDialog>("THLine", "line dialog", [](QDialog* dialog) {
         clickButtonNamed(dialog, "&Style");
         clickButtonNamed(dialog, "&Style");
         clickButtonNamed(dialog, "&OK");
     });
-    driver.on<QDialog>("first style dialog", [](QDialog* styles) {
+    driver.onClass<QDialog>("TEditStyles", "first style dialog", [](QDialog* styles) {
         EXPECT_EQ(classOf(styles), "TEditStyles");
         typeInto(styles, "ctID", "rule");
         clickButtonNamed(styles, "&OK");
     });
-    driver.on<QDialog>("second style dialog", [](QDialog* styles) {
+    driver.onClass<QDialog>("TEditStyles", "second style dialog", [](QDialog* styles) {
         auto* id = component<QLineEdit>(styles, "ctID");
         EXPECT_EQ(id->text(), "rule");
         id->clear();
@@ -159,11 +159,11 @@ TEST_F(HLineDialogTest, StyleButtonAddsAttributesToTheTag) {
               "<hr size=\"2\" width=\"100%\" color=\"#000000\" STYLE=\"border: 0\">");
 
     ModalDriver idOnly;
-    idOnly.on<QDialog>("line dialog", [](QDialog* dialog) {
+    idOnly.onClass<QDialog>("THLine", "line dialog", [](QDialog* dialog) {
         clickButtonNamed(dialog, "&Style");
         clickButtonNamed(dialog, "&OK");
     });
-    idOnly.on<QDialog>("style dialog", [](QDialog* styles) {
+    idOnly.onClass<QDialog>("TEditStyles", "style dialog", [](QDialog* styles) {
         typeInto(styles, "ctID", "rule");
         clickButtonNamed(styles, "&OK");
     });
@@ -174,16 +174,16 @@ TEST_F(HLineDialogTest, StyleButtonAddsAttributesToTheTag) {
 // A style dialog cancelled from inside the line dialog must keep the attributes chosen before.
 TEST_F(HLineDialogTest, CancelledStyleDialogKeepsEarlierAttributes) {
     ModalDriver driver;
-    driver.on<QDialog>("line dialog", [](QDialog* dialog) {
+    driver.onClass<QDialog>("THLine", "line dialog", [](QDialog* dialog) {
         clickButtonNamed(dialog, "&Style");
         clickButtonNamed(dialog, "&Style");
         clickButtonNamed(dialog, "&OK");
     });
-    driver.on<QDialog>("style dialog", [](QDialog* styles) {
+    driver.onClass<QDialog>("TEditStyles", "style dialog", [](QDialog* styles) {
         typeInto(styles, "ctClass", "thin");
         clickButtonNamed(styles, "&OK");
     });
-    driver.on<QDialog>("style dialog again", [](QDialog* styles) {
+    driver.onClass<QDialog>("TEditStyles", "style dialog again", [](QDialog* styles) {
         typeInto(styles, "ctName", "ignored");
         clickButtonNamed(styles, "&Cancel");
     });
@@ -276,13 +276,13 @@ TEST_F(LinkDialogTest, LinksAreBuiltFromTheActivePage) {
 // Style attributes go after the blank that follows the address (and target).
 TEST_F(LinkDialogTest, StyleAttributesEnterTheLink) {
     ModalDriver driver;
-    driver.on<QDialog>("link dialog", [](QDialog* dialog) {
+    driver.onClass<QDialog>("TInsertLink", "link dialog", [](QDialog* dialog) {
         typeInto(dialog, "wLinkTo", "a.html");
         typeInto(dialog, "cLinkText", "A");
         clickButtonNamed(dialog, "&Style");
         clickButtonNamed(dialog, "&OK");
     });
-    driver.on<QDialog>("style dialog", [](QDialog* styles) {
+    driver.onClass<QDialog>("TEditStyles", "style dialog", [](QDialog* styles) {
         typeInto(styles, "ctName", "top");
         typeLines(styles, "ctStyle", {"color: red"});
         clickButtonNamed(styles, "&OK");
@@ -294,7 +294,7 @@ TEST_F(LinkDialogTest, StyleAttributesEnterTheLink) {
 // everything typed; the web check applies even after an address was typed on the e-mail page.
 TEST_F(LinkDialogTest, EmptyAddressIsRefusedAndTheDialogStaysOpen) {
     ModalDriver driver;
-    driver.on<QDialog>("link dialog", [&driver](QDialog* dialog) {
+    driver.onClass<QDialog>("TInsertLink", "link dialog", [&driver](QDialog* dialog) {
         typeInto(dialog, "cLinkText", "kept");
         click(dialog, "RxSpeedButton2");
         clickButtonNamed(dialog, "&OK"); // empty e-mail address
@@ -318,7 +318,7 @@ TEST_F(LinkDialogTest, EmptyAddressIsRefusedAndTheDialogStaysOpen) {
 // The page buttons switch the notebook and stay down like a pair of radio buttons.
 TEST_F(LinkDialogTest, PageButtonsSwitchPages) {
     ModalDriver driver;
-    driver.on<QDialog>("link dialog", [](QDialog* dialog) {
+    driver.onClass<QDialog>("TInsertLink", "link dialog", [](QDialog* dialog) {
         auto* web = component<QToolButton>(dialog, "RxSpeedButton1");
         auto* email = component<QToolButton>(dialog, "RxSpeedButton2");
         EXPECT_TRUE(web->isChecked());
@@ -349,7 +349,7 @@ TEST_F(CommentDialogTest, CommentTextIsWrappedAndBracketsReplaced) {
     };
     for (const auto& c : cases) {
         ModalDriver driver;
-        driver.on<QDialog>("comment dialog", [&](QDialog* dialog) {
+        driver.onClass<QDialog>("TInsertComment", "comment dialog", [&](QDialog* dialog) {
             EXPECT_EQ(classOf(dialog), "TInsertComment");
             EXPECT_EQ(dialog->windowTitle(), "Insert Comment");
             typeLines(dialog, "Comment", c.lines);
