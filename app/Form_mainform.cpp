@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QScreen>
+#include <QScopeGuard>
 #include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -225,11 +226,19 @@ void TMainForm::connectEvents() {
     connect(CurrentWord, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& at) { SearchForWord->popup(CurrentWord->mapToGlobal(at)); });
     const Handler backup = commandNamed("BackupTimerTimer");
-    connect(BackupTimer, &QTimer::timeout, this, [this, backup] { runCommand(backup, BackupTimer); });
+    // A tick that comes while a command still runs (inside the event loop of its question, even in
+    // the moment after the box has closed and before the command has read the answer) waits for
+    // the next one.
+    connect(BackupTimer, &QTimer::timeout, this, [this, backup] {
+        if (m_runningCommands == 0) runCommand(backup, BackupTimer);
+    });
 }
 
 void TMainForm::runCommand(Handler handler, QObject* sender) {
-    if (handler) (this->*handler)(sender);
+    if (!handler) return;
+    ++m_runningCommands;
+    const auto finished = qScopeGuard([this] { --m_runningCommands; });
+    (this->*handler)(sender);
 }
 
 // ---- The window's events ----

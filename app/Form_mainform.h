@@ -271,6 +271,7 @@ private:
 
     // Runs a handler of the command table for a menu item, tool button or action.
     void runCommand(Handler handler, QObject* sender);
+    int m_runningCommands = 0; // commands whose handler has not returned yet
     // The editor's font as the settings left it ("Font Name" only replaces a name it holds).
     QFont m_editorFont;
 };

@@ -142,15 +142,22 @@ void ModalDriver::poll() {
     QWidget* modal = QApplication::activeModalWidget();
     const bool fresh = modal && modal->isVisible() && !isHandledAndShowing(modal);
     const bool stepWaits = !m_steps.empty();
-    if (fresh && stepWaits && m_steps.front().accepts(modal)) {
+    const bool backInFront = modal && !fresh && modal->isVisible() && m_handledWindowClosed;
+    const bool ready = stepWaits && (m_steps.front().again ? backInFront : fresh);
+    if (ready && m_steps.front().accepts(modal)) {
         m_strayModalSinceMs = -1;
         auto step = m_steps.front();
         m_steps.pop_front();
         m_handled.removeAll(nullptr);
+        m_handled.removeAll(modal);
         m_handled << modal;
+        m_handledWindowClosed = false;
         // Hidden, the window no longer counts as handled: shown again (the same object), it is a
         // new step, even when it reappears before the next poll.
-        modal->installEventFilter(new HideWatcher(&m_timer, [this, modal] { m_handled.removeAll(modal); }));
+        modal->installEventFilter(new HideWatcher(&m_timer, [this, modal] {
+            m_handled.removeAll(modal);
+            m_handledWindowClosed = true;
+        }));
         if (auto* box = qobject_cast<QMessageBox*>(modal)) m_boxTexts << box->text();
         // Run the step once the modal loop is fully up, outside this timer's own call. A step that
         // gives up (a failed look-up) leaves its window open: close it so the test goes on.

@@ -48,6 +48,16 @@ public:
             [step](QWidget* widget) { step(static_cast<T*>(widget)); },
             QString::fromLatin1(T::staticMetaObject.className()));
     }
+    // Runs the step on a window of type T that an earlier step handled, once it is in front again
+    // because a window opened above it has closed (a file dialog back after its overwrite question).
+    template <typename T> ModalDriver& again(const QString& what, std::function<void(T*)> step) {
+        addStep(
+            what, [](QWidget* widget) { return qobject_cast<T*>(widget) != nullptr; },
+            [step](QWidget* widget) { step(static_cast<T*>(widget)); },
+            QString::fromLatin1(T::staticMetaObject.className()));
+        m_steps.back().again = true;
+        return *this;
+    }
     // Runs the step on the next modal widget whose class has this name: for windows of a plug-in,
     // whose classes the tests cannot name as types.
     template <typename T = QWidget>
@@ -84,6 +94,7 @@ private:
         Accepts accepts;
         Step step;
         QString kind;
+        bool again = false; // runs on a handled window in front again, see again()
     };
     ModalDriver& addStep(const QString& what, Accepts accepts, Step step, const QString& kind);
     void poll();
@@ -95,6 +106,7 @@ private:
     QList<QPointer<QWidget>> m_handled;
     qint64 m_waitStartedMs = 0;
     qint64 m_strayModalSinceMs = -1;
+    bool m_handledWindowClosed = false; // since the last step ran
     int m_timeoutMs;
     Polling m_polling;
     QStringList m_boxTexts;

@@ -75,6 +75,27 @@ TEST(ModalDriverTest, ParentShownAgainAfterNestedBoxIsNotANewStep) {
     parent.hide();
 }
 
+// A step declared for the parent in front again runs only once the window above it has closed.
+TEST(ModalDriverTest, AgainStepRunsOnTheParentBackInFront) {
+    QDialog parent;
+    QStringList ran;
+    ModalDriver driver(5000, ModalDriver::Polling::Manual);
+    driver.onModal("parent", [&](QWidget*) { ran << "parent"; });
+    driver.on<QMessageBox>("question", [&](QMessageBox*) { ran << "question"; });
+    driver.again<QDialog>("parent again", [&](QDialog*) { ran << "parent again"; });
+    showModal(&parent);
+    pollAndRun(driver);
+    pollAndRun(driver);
+    EXPECT_EQ(ran, QStringList({"parent"})) << "ran again before anything above it closed";
+    auto* question = new QMessageBox(QMessageBox::Question, "t", "?", QMessageBox::Ok, &parent);
+    showModal(question);
+    pollAndRun(driver);
+    question->hide();
+    pollAndRun(driver);
+    EXPECT_EQ(ran, QStringList({"parent", "question", "parent again"}));
+    parent.hide();
+}
+
 // A window closed and shown again (the same object) is a new step.
 TEST(ModalDriverTest, WindowShownAgainIsANewStep) {
     QDialog dialog;

@@ -139,7 +139,7 @@ TEST_F(FileCommands, SaveAsOverAnExistingFileAsksFirst) {
                                     question->o2->click();
                                     question->LumarestButton1->click();
                                 })
-            .on<QFileDialog>("save dialog again", [&](QFileDialog* d) {
+            .again<QFileDialog>("save dialog again", [&](QFileDialog* d) {
                 EXPECT_EQ(readFile(existing), "keep me"); // nothing written while the dialog is back
                 chooseFile(d, other);
             });
@@ -159,7 +159,7 @@ TEST_F(FileCommands, SaveAsOverAnExistingFileAsksFirst) {
                                     question->o2->click();
                                     question->LumarestButton1->click();
                                 })
-            .on<QFileDialog>("save dialog again", [](QFileDialog* d) { d->reject(); });
+            .again<QFileDialog>("save dialog again", [](QFileDialog* d) { d->reject(); });
         EXPECT_FALSE(SaveDocumentAs());
         EXPECT_TRUE(driver.waitDone());
     }

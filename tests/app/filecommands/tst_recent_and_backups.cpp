@@ -1,5 +1,7 @@
 // The recent-file items of "Recently open...", backups on demand and on the backup timer.
+#include <QCoreApplication>
 #include <QTimer>
+#include <QTimerEvent>
 
 #include "FileCommandsFixture.h"
 
@@ -168,6 +170,23 @@ TEST_F(Backups, TimerOffOrZeroNeverFires) {
     WriteBoolSetting("Backup on Timer", false);
     MainForm->ApplyOptions();
     EXPECT_FALSE(MainForm->BackupTimer->isActive());
+}
+
+// A tick that comes after the ".BAK" question has closed but before Backup Now has read the answer
+// (a busy machine) must not ask the question a second time.
+TEST_F(Backups, TickBeforeTheAnswerIsReadDoesNotAskAgain) {
+    openDocument("doc.txt", "disk");
+    startBackupTimer(60 * 60 * 1000);
+    ModalDriver driver;
+    driver.on<QMessageBox>("extension question", [](QMessageBox* box) {
+        lumarest::pressMessageBoxButton(*box, IDYES);
+        ASSERT_FALSE(box->isVisible());
+        QTimerEvent tick(MainForm->BackupTimer->timerId());
+        QCoreApplication::sendEvent(MainForm->BackupTimer, &tick);
+    });
+    press(Qt::Key_B);
+    EXPECT_TRUE(driver.waitDone());
+    EXPECT_EQ(ReadStringSetting("Backup Extention"), ".BAK");
 }
 
 // With no extension set, Backup Now asks the ".BAK" question; timer ticks while it is open must
