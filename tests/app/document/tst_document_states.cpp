@@ -252,7 +252,7 @@ TEST_F(DocumentStates, BorrowedDialogsRunAndTellTheName) {
     {
         ModalDriver driver;
         driver.on<QFileDialog>("save dialog", [&](QFileDialog* d) {
-            auto* nameField = d->findChild<QLineEdit*>("fileNameEdit");
+            auto* nameField = testsupport::requireChild<QLineEdit>(d, "fileNameEdit");
             EXPECT_EQ(nameField->text(), "suggested.lsf");
             QTest::keyClick(nameField, Qt::Key_Return);
         });

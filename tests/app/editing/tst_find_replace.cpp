@@ -21,8 +21,10 @@ QString notFoundText(const QString& text) {
 
 class FindReplace : public EditingFixture {
 protected:
-    static TFindDialog* findDialog() { return MainForm->findChild<TFindDialog*>(); }
-    static TReplaceDialog* replaceDialog() { return MainForm->findChild<TReplaceDialog*>(); }
+    static TFindDialog* findDialog() { return testsupport::requireChild<TFindDialog>(MainForm, QString()); }
+    static TReplaceDialog* replaceDialog() {
+        return testsupport::requireChild<TReplaceDialog>(MainForm, QString());
+    }
 
     static void setText(QLineEdit* field, const QString& text) {
         field->selectAll();
