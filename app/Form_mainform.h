@@ -102,6 +102,10 @@ public:
     void ExitLumarestNotepad1Click(QObject* Sender);
     // The save dialog's can-close event: CanClose false keeps it open for another name.
     void SaveDialogCanClose(QObject* Sender, bool& CanClose);
+    // "File Security (Encryption)": the document saved as a secure file, a secure file opened as a
+    // new document (Form_mainform_security.cpp).
+    void SaveEncrypted1Click(QObject* Sender);
+    void OpenEncrypred1Click(QObject* Sender);
 
     // ---- Edit menu and editor popup handlers (Form_mainform_edit.cpp) ----
     // Opening handlers of "&Edit", the editor's popup and "&Find Tools...".
@@ -141,6 +145,8 @@ public:
     // ---- Bars menu handlers ----
 
     // ---- Tools menu handlers ----
+    // "Encrypt File" (Tag 0) and "Decrypt File" (Tag 1) of "Encryption..." (Form_mainform_security.cpp).
+    void GoEncryptAndDecrypt(QObject* Sender);
 
     // ---- Options and Help menu handlers ----
 

@@ -89,9 +89,9 @@ const TMainForm::CommandBinding TMainForm::Commands[] = {
     {"RunDosWindowsProgram1Click", nullptr},
     // Windows integration, encryption, passages, codebase, project manager
     {"WindowsIntergration1Click", nullptr},
-    {"SaveEncrypted1Click", nullptr},
-    {"OpenEncrypred1Click", nullptr},
-    {"GoEncryptAndDecrypt", nullptr},
+    {"SaveEncrypted1Click", &TMainForm::SaveEncrypted1Click},
+    {"OpenEncrypred1Click", &TMainForm::OpenEncrypred1Click},
+    {"GoEncryptAndDecrypt", &TMainForm::GoEncryptAndDecrypt},
     {"CreateModifyPassage1Click", nullptr},
     {"InsertManagePassages1Click", nullptr},
     {"mnSelectLibClick", &TMainForm::mnSelectLibClick},
