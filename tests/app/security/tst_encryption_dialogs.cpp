@@ -478,14 +478,16 @@ TEST_F(EncryptionDialogs, DocumentSavedEncryptedAndOpenedAgain) {
     expectPlainTextOnlyIn({document, work("script.txt")});
 }
 
-// Not run by default: with LUMAREST_SCREENSHOT_DIR set (best under xvfb-run with
-// QT_QPA_PLATFORM=xcb) it saves a picture of each of the three dialogs, filled in.
+// Not run by default: with LUMAREST_SCREENSHOT_DIR set it saves a picture of each of the three
+// dialogs, filled in (the dialogs draw themselves, so no display is needed).
 TEST_F(EncryptionDialogs, DISABLED_Screenshots) {
     const QString folder = qEnvironmentVariable("LUMAREST_SCREENSHOT_DIR");
     ASSERT_FALSE(folder.isEmpty());
     const QString secure = writeFile(work("letter.lsf"), MakeSecureHeader("secret"));
-    const auto shoot = [&folder](QWidget* dialog, const char* name) {
+    writeFile(work("letter.txt"), "text");
+    const auto shoot = [&folder](TBaseForm* dialog, const char* name) {
         QTest::qWait(300);
+        dialog->Activate(); // painted as the dialog in front
         EXPECT_TRUE(dialog->grab().save(folder + "/" + name));
     };
     type("text");
