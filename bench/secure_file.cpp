@@ -78,13 +78,14 @@ void BM_SecureFile(benchmark::State& state) {
     }
     double fileSeconds = 0, memorySeconds = 0, peakGrowthMb = 0;
     for (auto _ : state) {
-        memorySeconds +=
-            benchsupport::measure([&] { cipherInMemory(encrypt ? inMemorySource : secureBytes, encrypt); })
-                .seconds;
+        memorySeconds += benchsupport::measure([&] {
+                             cipherInMemory(encrypt ? inMemorySource : secureBytes, encrypt);
+                         }).seconds;
         warm(input);
         bool ok = false;
         const Measure m = benchsupport::measure([&] {
-            ok = encrypt ? EncryptSecureFile(input, output, kPassword) : DecryptSecureFile(input, output, kPassword);
+            ok = encrypt ? EncryptSecureFile(input, output, kPassword)
+                         : DecryptSecureFile(input, output, kPassword);
         });
         if (!ok) state.SkipWithError("the operation failed");
         fileSeconds += m.seconds;

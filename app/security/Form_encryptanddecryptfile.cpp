@@ -97,9 +97,9 @@ void TEncryptAndDecryptFile::ItemValuesChange(QObject*) {
     // A folder is no input.
     const bool inputIsFile = QFileInfo(input_file->text()).isFile();
     const int length = PasswordLength(pwd_1->text());
-    const bool passwordFits = decrypting() ? length > 0
-                                           : length >= 5 && length <= MaxPasswordBytes &&
-                                                 pwd_2->text() == pwd_1->text();
+    const bool passwordFits =
+        decrypting() ? length > 0
+                     : length >= 5 && length <= MaxPasswordBytes && pwd_2->text() == pwd_1->text();
     btnOK->setEnabled(inputIsFile && !output_file->text().isEmpty() && passwordFits);
 }
 
@@ -117,9 +117,9 @@ void TEncryptAndDecryptFile::RxSpeedButton2Click(QObject*) {
 
 void TEncryptAndDecryptFile::btnOKClick(QObject*) {
     // On a failure the unit has said why; the fields stay for another try.
-    const bool succeeded =
-        decrypting() ? DecryptSecureFile(input_file->text(), output_file->text(), pwd_1->text())
-                     : EncryptSecureFile(input_file->text(), output_file->text(), pwd_1->text());
+    const bool succeeded = decrypting()
+                               ? DecryptSecureFile(input_file->text(), output_file->text(), pwd_1->text())
+                               : EncryptSecureFile(input_file->text(), output_file->text(), pwd_1->text());
     if (succeeded) done(mrOk);
 }
 

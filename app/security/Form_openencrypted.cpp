@@ -12,8 +12,8 @@ using namespace securitydialogs;
 TOpenEncrypted* OpenEncrypted = nullptr;
 
 TOpenEncrypted::TOpenEncrypted(QWidget* Owner)
-    : TBaseForm(Owner, QStringLiteral("Open Encrypted."), QStringLiteral("Here you can open a file you have encrypted."),
-                324, 162) {
+    : TBaseForm(Owner, QStringLiteral("Open Encrypted."),
+                QStringLiteral("Here you can open a file you have encrypted."), 324, 162) {
     Label1 = addLabel(this, QStringLiteral("File Name: "), 12, 70);
     tb_FileName = addEdit(this, "tb_FileName", 106, 66, 206);
     tb_FileName->setReadOnly(true);
@@ -49,8 +49,9 @@ void TOpenEncrypted::tb_PasswordChange(QObject*) {
 void TOpenEncrypted::btnOKClick(QObject*) {
     QByteArray plain;
     if (!DecryptSecureFileToData(tb_FileName->text(), tb_Password->text(), plain)) {
-        ShowMessageBox("The file could not be decrypted due to an error.  Please check your options and try again!",
-                       "Please try again!", MB_OK | MB_ICONERROR);
+        ShowMessageBox(
+            "The file could not be decrypted due to an error.  Please check your options and try again!",
+            "Please try again!", MB_OK | MB_ICONERROR);
         done(mrCancel);
         return;
     }

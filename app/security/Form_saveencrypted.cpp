@@ -24,8 +24,8 @@ bool writeDocumentLines(QIODevice& plain) {
 } // namespace
 
 TSaveEncrypted::TSaveEncrypted(QWidget* Owner)
-    : TBaseForm(Owner, QStringLiteral("Save Encrypted"), QStringLiteral("Here you can encrypt the current doocument"),
-                280, 162) {
+    : TBaseForm(Owner, QStringLiteral("Save Encrypted"),
+                QStringLiteral("Here you can encrypt the current doocument"), 280, 162) {
     Label1 = addLabel(this, QStringLiteral("Enter Password: "), 12, 70);
     tb_Password = addPasswordEdit(this, "tb_Password", 118, 66, 150);
     Label2 = addLabel(this, QStringLiteral("Retype Password: "), 12, 98);
@@ -47,9 +47,10 @@ void TSaveEncrypted::bothPwdsChange(QObject*) {
 void TSaveEncrypted::btnSaveClick(QObject*) {
     const int length = PasswordLength(tb_Password->text());
     if (length < 5 || length > MaxPasswordBytes) {
-        ShowMessageBox("The password you have specified (if any) does not have the right amount of charactors.  "
-                       "Please make sure your password is between 5 and 15 charactors and try again!",
-                       "Enter new password and try again!", MB_OK | MB_ICONERROR);
+        ShowMessageBox(
+            "The password you have specified (if any) does not have the right amount of charactors.  "
+            "Please make sure your password is between 5 and 15 charactors and try again!",
+            "Enter new password and try again!", MB_OK | MB_ICONERROR);
         return;
     }
     SetSaveDialogFilter(QStringLiteral("Lumarest Secure Files|*.lsf"));
@@ -62,9 +63,10 @@ void TSaveEncrypted::btnSaveClick(QObject*) {
 
     // On a failure the unit has said why; the passwords stay for another try.
     if (!EncryptDataToSecureFile(writeDocumentLines, outputName, tb_Password->text())) return;
-    ShowMessageBox("The file has been encrypted.  Be sure to remember the password that you used to encrypt it."
-                   "\n\nWhen you want to decrypt the file either use the \"Open Encrypted\" function or the "
-                   "\"Decrypt File\" function under the Tools -> Encryption menu!",
-                   "Encryption complete!", MB_OK | MB_ICONINFORMATION);
+    ShowMessageBox(
+        "The file has been encrypted.  Be sure to remember the password that you used to encrypt it."
+        "\n\nWhen you want to decrypt the file either use the \"Open Encrypted\" function or the "
+        "\"Decrypt File\" function under the Tools -> Encryption menu!",
+        "Encryption complete!", MB_OK | MB_ICONINFORMATION);
     done(mrOk);
 }

@@ -24,8 +24,8 @@ constexpr qint64 kBlockSize = 1024 * 1024;
 enum class Direction { Encryption, Decryption };
 
 void reportFile(Direction direction, const char* which, const QString& path, const QString& caption) {
-    const QString action = direction == Direction::Encryption ? QStringLiteral("encryption")
-                                                              : QStringLiteral("decryption");
+    const QString action =
+        direction == Direction::Encryption ? QStringLiteral("encryption") : QStringLiteral("decryption");
     ShowMessageBox("Lumarest Notepad will not preform " + action + " because the " + QLatin1String(which) +
                        " file (\"" + path + "\") could not be opened!",
                    caption, MB_OK | MB_ICONERROR);
@@ -42,14 +42,15 @@ void reportOutput(Direction direction, const QString& path) {
 }
 
 void reportNotSecure() {
-    ShowMessageBox("This file has not encrypted with the Lumarest 1055 Encryption Engine.  Please use the same "
-                   "tool you used to encrypt the file!",
-                   "File not encrypted!", MB_OK | MB_ICONERROR);
+    ShowMessageBox(
+        "This file has not encrypted with the Lumarest 1055 Encryption Engine.  Please use the same "
+        "tool you used to encrypt the file!",
+        "File not encrypted!", MB_OK | MB_ICONERROR);
 }
 
 void reportWrongPassword() {
-    ShowMessageBox("Invalid Password!\n\nPlease specify the correct password and try again!", "Invalid Password!",
-                   MB_OK | MB_ICONERROR);
+    ShowMessageBox("Invalid Password!\n\nPlease specify the correct password and try again!",
+                   "Invalid Password!", MB_OK | MB_ICONERROR);
 }
 
 // ---- Header -------------------------------------------------------------------------------------
@@ -282,7 +283,9 @@ bool EncryptSecureFile(const QString& inputPath, const QString& outputPath, cons
         reportOutput(Direction::Encryption, outputPath);
         return false;
     }
-    const auto write = [&output](char* block, qint64 length) { return output.write(block, length) == length; };
+    const auto write = [&output](char* block, qint64 length) {
+        return output.write(block, length) == length;
+    };
     if (!passedWhole(passBlocks(input, write), Direction::Encryption, inputPath, outputPath)) return false;
     if (!output.commit()) {
         reportOutput(Direction::Encryption, outputPath);

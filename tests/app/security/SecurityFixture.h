@@ -5,14 +5,14 @@
 
 #include <QApplication>
 #include <QByteArray>
-#include <QKeyEvent>
-#include <QWidget>
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
+#include <QWidget>
 
 #include "platform/MessageBox.h"
 #include "support/ProgramFixture.h"
@@ -40,20 +40,22 @@ inline int runScript(const QString& action, const QByteArray& password, const QS
 
 // The messages of the file operations, as the user reads them.
 inline QString inputMessage(const char* action, const QString& path) {
-    return QStringLiteral("Lumarest Notepad will not preform %1 because the input file (\"%2\") could not be "
-                          "opened!")
+    return QStringLiteral(
+               "Lumarest Notepad will not preform %1 because the input file (\"%2\") could not be "
+               "opened!")
         .arg(QLatin1String(action), path);
 }
 inline QString outputMessage(const char* action, const QString& path) {
-    return QStringLiteral("Lumarest Notepad will not preform %1 because the output file (\"%2\") could not be "
-                          "opened!")
+    return QStringLiteral(
+               "Lumarest Notepad will not preform %1 because the output file (\"%2\") could not be "
+               "opened!")
         .arg(QLatin1String(action), path);
 }
 inline const QString kInputCaption = QStringLiteral("Cannot open input file!");
 inline const QString kOutputCaption = QStringLiteral("Cannot open output file!");
-inline const QString kNotSecureMessage =
-    QStringLiteral("This file has not encrypted with the Lumarest 1055 Encryption Engine.  Please use the same "
-                   "tool you used to encrypt the file!");
+inline const QString kNotSecureMessage = QStringLiteral(
+    "This file has not encrypted with the Lumarest 1055 Encryption Engine.  Please use the same "
+    "tool you used to encrypt the file!");
 inline const QString kNotSecureCaption = QStringLiteral("File not encrypted!");
 inline const QString kWrongPasswordMessage =
     QStringLiteral("Invalid Password!\n\nPlease specify the correct password and try again!");

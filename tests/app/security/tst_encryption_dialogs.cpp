@@ -1,6 +1,6 @@
 // The three encryption dialogs, driven from the main window's menus as the user drives them: the
-// passwords typed, the files chosen in the borrowed file dialogs, the boxes answered. After each
-// scenario no file but those the user chose holds the document's plain text.
+// passwords typed, the files chosen in the borrowed file dialogs, the boxes answered. After every
+// test, whatever it did, no file but those the user chose holds the plain text it worked on.
 #include <QDirIterator>
 #include <QFileDialog>
 #include <QGroupBox>
@@ -25,13 +25,14 @@ namespace {
 const QString kSecureFilter = QStringLiteral("Lumarest Secure Files (*.lsf)");
 const QString kAllFilesFilter = QStringLiteral("All Files (*)");
 const QString kEncryptedMessage = QStringLiteral(
-    "The file has been encrypted.  Be sure to remember the password that you used to encrypt it.\n\nWhen you "
+    "The file has been encrypted.  Be sure to remember the password that you used to encrypt it.\n\nWhen "
+    "you "
     "want to decrypt the file either use the \"Open Encrypted\" function or the \"Decrypt File\" function "
     "under the Tools -> Encryption menu!");
 const QString kNoContentQuestion =
     QStringLiteral("There is no content in this document.  Are you really sure you want to encrypt it?");
-const QString kCouldNotDecrypt =
-    QStringLiteral("The file could not be decrypted due to an error.  Please check your options and try again!");
+const QString kCouldNotDecrypt = QStringLiteral(
+    "The file could not be decrypted due to an error.  Please check your options and try again!");
 const QString kUnsavedQuestion = QStringLiteral(
     "No part of your document has been saved and if you continue without saving, you may loose the entire "
     "document.\n\nWould you like to save the changes now?");
@@ -50,6 +51,7 @@ protected:
         openWindow();
     }
     void TearDown() override {
+        expectPlainTextOnlyIn(m_chosenFiles);
         MainWindowFixture::TearDown();
         if (m_savedTemp.isNull())
             qunsetenv("TMPDIR");
@@ -62,12 +64,17 @@ protected:
 
     // Text no file may hold but those the user chose for it.
     static QByteArray secretLine() {
-        static const QByteArray line = "secret line " + QUuid::createUuid().toByteArray(QUuid::WithoutBraces);
+        static const QByteArray line =
+            "secret line " + QUuid::createUuid().toByteArray(QUuid::WithoutBraces);
         return line;
     }
 
+    // Files the user chose to hold the plain text (the documents, the deciphered outputs).
+    void userChose(const QStringList& files) { m_chosenFiles << files; }
+
     // Every file under the program folder, the home folder with its XDG folders, the temporary
-    // folders and the work folder, but the chosen ones: none may hold the plain text.
+    // folders and the work folder, but the chosen ones: none may hold the plain text. Run after
+    // every test, whatever it did.
     void expectPlainTextOnlyIn(const QStringList& chosen) const {
         QStringList roots = {programFolder(), homeFolder(), tempFolder(), workFolder()};
         for (const QString& root : roots) {
@@ -104,13 +111,22 @@ protected:
         bool operator==(const DocumentView&) const = default;
     };
     static DocumentView documentView() {
-        return {editor()->text(), MainForm->CurrentFileName, caption(), MainForm->FileSaved, GetDocumentState()};
+        return {editor()->text(), MainForm->CurrentFileName, caption(), MainForm->FileSaved,
+                GetDocumentState()};
     }
 
-    static void chooseSaveEncrypted() { choose({MainForm->File1, MainForm->FileSecurity1, MainForm->SaveEncrypted1}); }
-    static void chooseOpenEncrypted() { choose({MainForm->File1, MainForm->FileSecurity1, MainForm->OpenEncrypred1}); }
-    static void chooseEncryptFile() { choose({MainForm->Tools1, MainForm->Encryption1, MainForm->EncryptFiles1}); }
-    static void chooseDecryptFile() { choose({MainForm->Tools1, MainForm->Encryption1, MainForm->DecryptFile1}); }
+    static void chooseSaveEncrypted() {
+        choose({MainForm->File1, MainForm->FileSecurity1, MainForm->SaveEncrypted1});
+    }
+    static void chooseOpenEncrypted() {
+        choose({MainForm->File1, MainForm->FileSecurity1, MainForm->OpenEncrypred1});
+    }
+    static void chooseEncryptFile() {
+        choose({MainForm->Tools1, MainForm->Encryption1, MainForm->EncryptFiles1});
+    }
+    static void chooseDecryptFile() {
+        choose({MainForm->Tools1, MainForm->Encryption1, MainForm->DecryptFile1});
+    }
 
     // Replaces a field's text as the user does: all selected, the new text typed over it.
     static void retype(QLineEdit* field, const QString& text) {
@@ -132,6 +148,7 @@ private:
     QByteArray m_savedTemp;
     QString m_systemTemp;
     QDateTime m_started;
+    QStringList m_chosenFiles;
 };
 
 } // namespace
@@ -177,11 +194,12 @@ TEST_F(EncryptionDialogs, ButtonsFollowTheFields) {
     const auto rowsOf = [&rows](std::initializer_list<Dialog> dialogs) {
         std::vector<Row> chosen;
         for (const Row& row : rows)
-            if (std::find(dialogs.begin(), dialogs.end(), row.dialog) != dialogs.end()) chosen.push_back(row);
+            if (std::find(dialogs.begin(), dialogs.end(), row.dialog) != dialogs.end())
+                chosen.push_back(row);
         return chosen;
     };
 
-    type("some text");
+    type(QString::fromLatin1(secretLine()));
     ModalDriver driver;
     driver.on<TEncryptAndDecryptFile>("encrypt/decrypt", [&](TEncryptAndDecryptFile* d) {
         for (const Row& row : rowsOf({EncryptMode, DecryptMode})) {
@@ -230,7 +248,7 @@ TEST_F(EncryptionDialogs, ButtonsFollowTheFields) {
 // A password field shows "*" for every character and takes none that would pass 15 bytes, however
 // many bytes a letter takes; the dialogs carry their captions and hint lines.
 TEST_F(EncryptionDialogs, PasswordFieldsAndCaptions) {
-    type("text");
+    type(QString::fromLatin1(secretLine()));
     ModalDriver driver;
     driver.on<TSaveEncrypted>("save encrypted", [](TSaveEncrypted* d) {
         EXPECT_EQ(d->WindowLabel->text(), "Save Encrypted");
@@ -286,7 +304,7 @@ TEST_F(EncryptionDialogs, MenuItemChoosesTheMode) {
 // every file otherwise; afterwards each has its default filter again and no default extension.
 // Open Encrypted with its file choice cancelled shows no password dialog at all.
 TEST_F(EncryptionDialogs, BorrowedFileDialogsGetTheirDefaultsBack) {
-    type("text");
+    type(QString::fromLatin1(secretLine()));
     const auto expectDialog = [](const QString& filter, const QString& extension) {
         return [filter, extension](QFileDialog* d) {
             EXPECT_EQ(d->nameFilters(), QStringList{filter});
@@ -341,6 +359,7 @@ TEST_F(EncryptionDialogs, EncryptAndDecryptAFile) {
     const QString original = writeFile(work("original.txt"), plain);
     const QString secure = work("original.lsf");
     const QString restored = work("restored.txt");
+    userChose({original, restored, work("script.txt")});
 
     ModalDriver driver;
     driver.on<TEncryptAndDecryptFile>("encrypt", [&](TEncryptAndDecryptFile* d) {
@@ -377,7 +396,6 @@ TEST_F(EncryptionDialogs, EncryptAndDecryptAFile) {
     chooseDecryptFile();
     EXPECT_TRUE(driver.waitDone());
     EXPECT_EQ(readFile(restored), plain);
-    expectPlainTextOnlyIn({original, restored, work("script.txt")});
 }
 
 // Save Encrypted on an empty document asks first: No stops, Yes writes a secure file of the header
@@ -391,16 +409,17 @@ TEST_F(EncryptionDialogs, SaveEncryptedEmptyDocumentAndCancelledChoice) {
 
     const QString target = work("empty.lsf");
     driver.answerBox(kNoContentQuestion, "Encrypt it?", MB_YESNO | MB_ICONQUESTION, IDYES)
-        .on<TSaveEncrypted>("save encrypted", [&](TSaveEncrypted* d) {
-            EXPECT_EQ(SaveEncrypted, d);
-            typeInto(d->tb_Password, "secret");
-            typeInto(d->tb_Password_2, "secret");
-            d->btnSave->click(); // the file choice is cancelled
-            EXPECT_TRUE(d->isVisible());
-            EXPECT_EQ(d->tb_Password->text(), "secret");
-            EXPECT_EQ(d->tb_Password_2->text(), "secret");
-            d->btnSave->click();
-        })
+        .on<TSaveEncrypted>("save encrypted",
+                            [&](TSaveEncrypted* d) {
+                                EXPECT_EQ(SaveEncrypted, d);
+                                typeInto(d->tb_Password, "secret");
+                                typeInto(d->tb_Password_2, "secret");
+                                d->btnSave->click(); // the file choice is cancelled
+                                EXPECT_TRUE(d->isVisible());
+                                EXPECT_EQ(d->tb_Password->text(), "secret");
+                                EXPECT_EQ(d->tb_Password_2->text(), "secret");
+                                d->btnSave->click();
+                            })
         .on<QFileDialog>("save dialog", [](QFileDialog* d) { d->reject(); })
         .on<QFileDialog>("save dialog again", [&](QFileDialog* d) { chooseFile(d, target); })
         .answerBox(kEncryptedMessage, "Encryption complete!", MB_OK | MB_ICONINFORMATION, IDOK);
@@ -417,6 +436,7 @@ TEST_F(EncryptionDialogs, SaveEncryptedEmptyDocumentAndCancelledChoice) {
 TEST_F(EncryptionDialogs, DocumentSavedEncryptedAndOpenedAgain) {
     const QByteArray lines = "caf\xe9 au lait\r\n" + secretLine() + "\r\n\r\n\ttabbed last line";
     const QString document = openDocument("letter.txt", lines);
+    userChose({document, work("script.txt")});
     type("x");
     const DocumentView before = documentView();
     const QString secure = work("letter.lsf");
@@ -451,12 +471,13 @@ TEST_F(EncryptionDialogs, DocumentSavedEncryptedAndOpenedAgain) {
     EXPECT_EQ(documentView(), before);
 
     driver.on<QFileDialog>("open dialog", [&](QFileDialog* d) { chooseFile(d, secure); })
-        .on<TOpenEncrypted>("right password", [&](TOpenEncrypted* d) {
-            enterPassword("p\xc3\xa4ss")(d);
-            EXPECT_TRUE(d->isVisible()); // Cancel at the question
-            EXPECT_EQ(documentView(), before);
-            d->btnOK->click();
-        })
+        .on<TOpenEncrypted>("right password",
+                            [&](TOpenEncrypted* d) {
+                                enterPassword("p\xc3\xa4ss")(d);
+                                EXPECT_TRUE(d->isVisible()); // Cancel at the question
+                                EXPECT_EQ(documentView(), before);
+                                d->btnOK->click();
+                            })
         .pressOnBox(IDCANCEL)
         .pressOnBox(IDNO);
     chooseOpenEncrypted();
@@ -475,7 +496,6 @@ TEST_F(EncryptionDialogs, DocumentSavedEncryptedAndOpenedAgain) {
     chooseOpenEncrypted();
     EXPECT_TRUE(driver.waitDone());
     EXPECT_EQ(GetDocumentState(), DocumentUnsaved);
-    expectPlainTextOnlyIn({document, work("script.txt")});
 }
 
 // Not run by default: with LUMAREST_SCREENSHOT_DIR set it saves a picture of each of the three
@@ -490,7 +510,7 @@ TEST_F(EncryptionDialogs, DISABLED_Screenshots) {
         dialog->Activate(); // painted as the dialog in front
         EXPECT_TRUE(dialog->grab().save(folder + "/" + name));
     };
-    type("text");
+    type(QString::fromLatin1(secretLine()));
     ModalDriver driver;
     driver.on<TEncryptAndDecryptFile>("encrypt/decrypt", [&](TEncryptAndDecryptFile* d) {
         typeInto(d->pwd_1, "secret");

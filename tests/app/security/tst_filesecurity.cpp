@@ -72,7 +72,10 @@ TEST_F(FileSecurity, MatchesTheSecondImplementationByteForByte) {
         {"five-bytes", "Hello, world", "abcde", false},
         {"lower-case", "The same text", "secret", false},
         {"upper-case", "The same text", "Secret", false},
-        {"non-ascii", "Gr\xc3\xbc\xc3\x9f" "e \xe2\x82\xac 5", QString::fromUtf8("Grüße-café"), true},
+        {"non-ascii",
+         "Gr\xc3\xbc\xc3\x9f"
+         "e \xe2\x82\xac 5",
+         QString::fromUtf8("Grüße-café"), true},
     };
     QHash<QString, QByteArray> ours;
     for (const Case& c : cases) {
@@ -156,8 +159,8 @@ TEST_F(FileSecurity, RefusesOtherFilesAndWrongPasswords) {
         } else {
             EXPECT_EQ(stateOf(output), before);
             EXPECT_EQ(inMemory, "");
-            EXPECT_EQ(entriesOf(workFolder()), QStringList({"input.lsf", "output.txt", "valid.lsf",
-                                                            "valid.lsf.plain"}));
+            EXPECT_EQ(entriesOf(workFolder()),
+                      QStringList({"input.lsf", "output.txt", "valid.lsf", "valid.lsf.plain"}));
         }
     }
 }
@@ -195,14 +198,14 @@ TEST_F(FileSecurity, FileSystemFailures) {
     const QString lockedFolder = work("locked/");
     QDir().mkpath(lockedFolder);
     testsupport::openToOthers(workFolder(), root);
-    QFile::setPermissions(lockedFolder, QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadOther |
-                                            QFileDevice::ExeOther);
+    QFile::setPermissions(lockedFolder, QFileDevice::ReadOwner | QFileDevice::ExeOwner |
+                                            QFileDevice::ReadOther | QFileDevice::ExeOther);
     const QString existing = oldFile(work("existing.out"), "kept");
 
     enum Fault { None, Unprivileged, FullDisk };
     struct Case {
         const char* name;
-        QString input;  // for encryption: the plain file stands in for a secure one
+        QString input; // for encryption: the plain file stands in for a secure one
         QString output;
         bool inputFails;
         Fault fault = None;
@@ -260,7 +263,8 @@ TEST_F(FileSecurity, SameFileAsInputAndOutput) {
          }},
         {"hard link",
          [this](const QString& file) {
-             EXPECT_EQ(::link(QFile::encodeName(file).constData(), QFile::encodeName(work("hard.txt")).constData()),
+             EXPECT_EQ(::link(QFile::encodeName(file).constData(),
+                              QFile::encodeName(work("hard.txt")).constData()),
                        0);
              return work("hard.txt");
          }},
@@ -272,7 +276,8 @@ TEST_F(FileSecurity, SameFileAsInputAndOutput) {
         const QString file = writeFile(work("doc.txt"), original);
         QFile::setPermissions(file, permissions);
         const QString output = otherName(file);
-        struct stat a {}, b {};
+        struct stat a {
+        }, b{};
         ASSERT_EQ(::stat(QFile::encodeName(file).constData(), &a), 0);
         ASSERT_EQ(::stat(QFile::encodeName(output).constData(), &b), 0);
         ASSERT_TRUE(a.st_dev == b.st_dev && a.st_ino == b.st_ino);
