@@ -102,7 +102,7 @@ qint64 readBlock(QFile& input, char* to, qint64 length) {
     return input.error() == QFileDevice::NoError ? count : -1;
 }
 
-// The output, written to a private temporary file beside it (beside a link's target) that takes
+// The output, written to a temporary file of its own beside it (beside a link's target) that takes
 // its place at commit; dropped, with nothing of it left, when the object goes without a commit.
 class ReplacementFile {
 public:

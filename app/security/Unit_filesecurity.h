@@ -18,9 +18,9 @@ class QIODevice;
 // first zero byte, at the 13 and at the check value only.
 //
 // Every operation reports its own failure in a message box and returns false. Outputs are
-// written to a private temporary file beside the output (beside a link's target) that replaces
-// it only once it is complete and on the disk: a failure never leaves half a file, an existing
-// output keeps its permissions, and the output may name the input itself.
+// written to a temporary file of a unique name beside the output (beside a link's target) that
+// replaces it only once it is complete and on the disk: a failure never leaves half a file, an
+// existing output keeps its permissions, and the output may name the input itself.
 
 constexpr int SecureHeaderSize = 60;
 // The longest password the format knows: its key keeps at least one zero byte.
