@@ -6,11 +6,15 @@
 
 namespace {
 
+int passwordLength(const QString& password) {
+    return int(PasswordBytes(password).size());
+}
+
 class PasswordLengthLimit : public QValidator {
 public:
     using QValidator::QValidator;
     State validate(QString& input, int&) const override {
-        return PasswordLength(input) <= MaxPasswordBytes ? Acceptable : Invalid;
+        return passwordLength(input) <= MaxPasswordBytes ? Acceptable : Invalid;
     }
 };
 
@@ -23,8 +27,9 @@ PasswordEdit::PasswordEdit(QWidget* parent) : QLineEdit(parent) {
     setValidator(new PasswordLengthLimit(this));
 }
 
-int PasswordLength(const QString& password) {
-    return int(PasswordBytes(password).size());
+bool PasswordFitsForEncryption(const QString& password) {
+    const int length = passwordLength(password);
+    return length >= 5 && length <= MaxPasswordBytes;
 }
 
 namespace securitydialogs {

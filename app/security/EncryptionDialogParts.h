@@ -15,8 +15,9 @@ public:
     explicit PasswordEdit(QWidget* parent = nullptr);
 };
 
-// The number of bytes a typed password has in the system code page: what every length rule counts.
-int PasswordLength(const QString& password);
+// A password may protect a file when it has 5 to 15 bytes in the system code page (every length
+// rule counts bytes).
+bool PasswordFitsForEncryption(const QString& password);
 
 namespace securitydialogs {
 

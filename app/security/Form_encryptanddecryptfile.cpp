@@ -96,10 +96,9 @@ void TEncryptAndDecryptFile::CBItemChange(QObject*) {
 void TEncryptAndDecryptFile::ItemValuesChange(QObject*) {
     // A folder is no input.
     const bool inputIsFile = QFileInfo(input_file->text()).isFile();
-    const int length = PasswordLength(pwd_1->text());
     const bool passwordFits =
-        decrypting() ? length > 0
-                     : length >= 5 && length <= MaxPasswordBytes && pwd_2->text() == pwd_1->text();
+        decrypting() ? !pwd_1->text().isEmpty()
+                     : PasswordFitsForEncryption(pwd_1->text()) && pwd_2->text() == pwd_1->text();
     btnOK->setEnabled(inputIsFile && !output_file->text().isEmpty() && passwordFits);
 }
 

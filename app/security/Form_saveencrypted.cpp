@@ -39,14 +39,12 @@ TSaveEncrypted::TSaveEncrypted(QWidget* Owner)
 }
 
 void TSaveEncrypted::bothPwdsChange(QObject*) {
-    const int length = PasswordLength(tb_Password->text());
-    btnSave->setEnabled(tb_Password->text() == tb_Password_2->text() && length >= 5 &&
-                        length <= MaxPasswordBytes);
+    btnSave->setEnabled(tb_Password->text() == tb_Password_2->text() &&
+                        PasswordFitsForEncryption(tb_Password->text()));
 }
 
 void TSaveEncrypted::btnSaveClick(QObject*) {
-    const int length = PasswordLength(tb_Password->text());
-    if (length < 5 || length > MaxPasswordBytes) {
+    if (!PasswordFitsForEncryption(tb_Password->text())) {
         ShowMessageBox(
             "The password you have specified (if any) does not have the right amount of charactors.  "
             "Please make sure your password is between 5 and 15 charactors and try again!",
