@@ -155,7 +155,8 @@ TEST(ModalDriverTest, FailedLookUpEndsTheStepAndClosesItsWindow) {
 }
 
 // A window of the wrong kind that stays in front fails the test after the time-out and is closed;
-// the step that waited for another kind fails as never come.
+// the step that waited for another kind fails as never come. (Which of the two time-outs a loaded
+// machine notices first is not fixed, so only both failures are checked.)
 TEST(ModalDriverTest, WrongKindStayingUpFailsAndIsClosed) {
     QDialog dialog;
     ModalDriver driver(50, ModalDriver::Polling::Manual);
@@ -165,8 +166,9 @@ TEST(ModalDriverTest, WrongKindStayingUpFailsAndIsClosed) {
         pollAndRun(driver);
         QTest::qWait(100); // past the driver's time-out
         pollAndRun(driver);
+        pollAndRun(driver);
     });
-    EXPECT_EQ(failures.filter("while waiting for a QMessageBox").size(), 1) << failures.join("; ").toStdString();
+    EXPECT_EQ(failures.filter("unexpected QDialog").size(), 1) << failures.join("; ").toStdString();
     EXPECT_EQ(failures.filter("'box': it never came").size(), 1) << failures.join("; ").toStdString();
     EXPECT_FALSE(dialog.isVisible());
     EXPECT_TRUE(driver.done());
