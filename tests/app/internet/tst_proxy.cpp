@@ -99,20 +99,16 @@ TEST_F(ProxyTest, PortsOutOfRangeAreRefusedWithTheDialogKept) {
     for (const auto& row : refused) {
         SCOPED_TRACE(std::string(row.server) + ":" + row.port);
         ModalDriver driver;
-        TEnterProxySettings* proxyDialog = nullptr;
         driver.on<TEnterProxySettings>("proxy", [&](TEnterProxySettings* dialog) {
-            proxyDialog = dialog;
             enter(dialog, row.server, row.port);
+            EXPECT_TRUE(dialog->isVisible());
+            EXPECT_EQ(dialog->ProxyServer->text(), row.server);
+            EXPECT_EQ(dialog->ProxyPort->text(), row.port);
+            EXPECT_EQ(dialog->focusWidget(), dialog->ProxyPort);
+            dialog->LumarestButton2->click();
         });
         driver.answerBox("The proxy port must be a number from 1 to 65535.", "Invalid proxy port!",
                          MB_OK | MB_ICONERROR, IDOK);
-        driver.onModal("still open", [&](QWidget* modal) {
-            ASSERT_EQ(modal, proxyDialog);
-            EXPECT_EQ(proxyDialog->ProxyServer->text(), row.server);
-            EXPECT_EQ(proxyDialog->ProxyPort->text(), row.port);
-            EXPECT_EQ(proxyDialog->focusWidget(), proxyDialog->ProxyPort);
-            proxyDialog->LumarestButton2->click();
-        });
         chooseMore(MainForm->Proxysettings1, driver);
         EXPECT_EQ(GetProxyServer(), "old.proxy");
         EXPECT_EQ(GetProxyPort(), 3128);
@@ -158,19 +154,15 @@ TEST_F(ProxyTest, AFailedWriteIsShownAndTheInputKept) {
     const QString unwritable = workFolder() + "blocker/registry.reg";
     qputenv("LUMAREST_REGISTRY", unwritable.toUtf8());
     ModalDriver driver;
-    TEnterProxySettings* proxyDialog = nullptr;
-    driver.on<TEnterProxySettings>("proxy", [&](TEnterProxySettings* dialog) {
-        proxyDialog = dialog;
+    driver.on<TEnterProxySettings>("proxy", [](TEnterProxySettings* dialog) {
         enter(dialog, "gateway", "8080");
+        EXPECT_TRUE(dialog->isVisible());
+        EXPECT_EQ(dialog->ProxyServer->text(), "gateway");
+        EXPECT_EQ(dialog->ProxyPort->text(), "8080");
+        dialog->LumarestButton2->click();
     });
     driver.answerBox("Unable to write to " + unwritable, lumarest::applicationTitle(), MB_OK | MB_ICONERROR,
                      IDOK);
-    driver.onModal("still open", [&](QWidget* modal) {
-        ASSERT_EQ(modal, proxyDialog);
-        EXPECT_EQ(proxyDialog->ProxyServer->text(), "gateway");
-        EXPECT_EQ(proxyDialog->ProxyPort->text(), "8080");
-        proxyDialog->LumarestButton2->click();
-    });
     chooseMore(MainForm->Proxysettings1, driver);
     qputenv("LUMAREST_REGISTRY", registryFile().toUtf8());
 }

@@ -199,21 +199,18 @@ TEST_F(OptionsDialogTest, AnEmptyNumberFieldIsShownAndNothingIsWritten) {
     for (const auto& row : rows) {
         SCOPED_TRACE(row.field);
         ModalDriver driver;
-        TOptions* options = nullptr;
         driver.on<TOptions>("options", [&](TOptions* dialog) {
-            options = dialog;
+            auto* field = testsupport::requireChild<TumNumberEdit>(dialog, row.field);
             dialog->ThePages->setCurrentWidget(dialog->page_5);
-            typeOver(dialog->findChild<TumNumberEdit*>(row.field), "");
+            typeOver(field, "");
             clickOk(dialog);
+            EXPECT_TRUE(dialog->isVisible());
+            EXPECT_EQ(dialog->ThePages->currentWidget()->objectName(), row.page);
+            EXPECT_EQ(dialog->focusWidget(), field);
+            dialog->LumarestButton3->click();
         });
         driver.answerBox(QStringLiteral("Please enter a number for \"%1\".").arg(row.shownAs),
                          "Number missing!", MB_OK | MB_ICONERROR, IDOK);
-        driver.onModal("still open", [&](QWidget* modal) {
-            ASSERT_EQ(modal, options);
-            EXPECT_EQ(options->ThePages->currentWidget()->objectName(), row.page);
-            EXPECT_EQ(options->focusWidget(), options->findChild<TumNumberEdit*>(row.field));
-            options->LumarestButton3->click();
-        });
         openOptions(driver);
         EXPECT_TRUE(storedSettings().isEmpty());
     }
