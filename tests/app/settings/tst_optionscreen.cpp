@@ -408,7 +408,7 @@ TEST_F(OptionsDialogTest, DISABLED_Screenshots) {
     };
     ModalDriver driver;
     driver.on<TOptions>("options", [&](TOptions* dialog) {
-        const char* pages[] = {"options-editor", "options-font-colour", "options-backup",
+        const char* pages[] = {"options-dialog", "options-font-colour", "options-backup",
                                "options-time-date", "options-misc"};
         for (int page = 0; page < dialog->ThePages->count(); ++page) {
             dialog->ThePages->setCurrentIndex(page);
