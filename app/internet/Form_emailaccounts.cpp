@@ -3,6 +3,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScopedValueRollback>
 #include <QSignalBlocker>
 #include <QValidator>
 
@@ -38,17 +39,6 @@ public:
         caret -= removedBeforeCaret;
         return Acceptable;
     }
-};
-
-// Sets a flag for as long as it lives.
-class FlagScope {
-public:
-    explicit FlagScope(bool& flag) : m_flag(flag), m_saved(std::exchange(flag, true)) {}
-    ~FlagScope() { m_flag = m_saved; }
-
-private:
-    bool& m_flag;
-    bool m_saved;
 };
 
 } // namespace
@@ -137,7 +127,7 @@ void TEditAccounts::refillAccounts() {
 void TEditAccounts::accountsClick(QObject*) {
     QListWidgetItem* item = selectedAccount();
     if (item) {
-        const FlagScope filling(m_filling);
+        const QScopedValueRollback filling(m_filling, true);
         const QString name = item->text();
         // A name typed with edge blanks already names this account: the user's typing stays.
         if (AccountNameOf(an->text()) != name) an->setText(name);
@@ -202,7 +192,7 @@ void TEditAccounts::btnDeleteClick(QObject*) {
 }
 
 void TEditAccounts::ClearFields() {
-    const FlagScope filling(m_filling);
+    const QScopedValueRollback filling(m_filling, true);
     for (QLineEdit* edit : {an, s, ahn, li, ea})
         edit->clear();
 }
