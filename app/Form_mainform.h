@@ -148,7 +148,11 @@ public:
     // "Encrypt File" (Tag 0) and "Decrypt File" (Tag 1) of "Encryption..." (Form_mainform_security.cpp).
     void GoEncryptAndDecrypt(QObject* Sender);
 
-    // ---- Options and Help menu handlers ----
+    // ---- Options and Help menu handlers (Form_mainform_options.cpp) ----
+    // Shows the options dialog, then applies the settings whichever way it closed.
+    void LumarestNotepadOptions1Click(QObject* Sender);
+    void Proxysettings1Click(QObject* Sender);
+    void MultipleMailAccounts1Click(QObject* Sender);
 
     // ---- Code bar handlers (codebase host, Form_mainform_codebar.cpp) ----
     // Loads the installed codebases and sets CodebaseAvailable; says so when it cannot.

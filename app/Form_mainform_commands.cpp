@@ -75,7 +75,7 @@ const TMainForm::CommandBinding TMainForm::Commands[] = {
     {"FileInformation1Click", nullptr},
     {"AboutLumarestNotepad1Click", nullptr},
     // Options dialog, floating bars, number conversion
-    {"LumarestNotepadOptions1Click", nullptr},
+    {"LumarestNotepadOptions1Click", &TMainForm::LumarestNotepadOptions1Click},
     {"Bars1Click", nullptr},
     {"mnQuickTextClick", nullptr},
     {"mnWinampBarClick", nullptr},
@@ -99,8 +99,8 @@ const TMainForm::CommandBinding TMainForm::Commands[] = {
     // Internet services
     {"OpenfromTheInternet1Click", nullptr},
     {"SendviaEMail1Click", nullptr},
-    {"Proxysettings1Click", nullptr},
-    {"MultipleMailAccounts1Click", nullptr},
+    {"Proxysettings1Click", &TMainForm::Proxysettings1Click},
+    {"MultipleMailAccounts1Click", &TMainForm::MultipleMailAccounts1Click},
     {"Checkforupdate1Click", nullptr},
 };
 

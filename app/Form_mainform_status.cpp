@@ -25,6 +25,8 @@ constexpr quint32 kNotUpToDateColour = 16711680;
 
 // The longest font name Windows keeps (a LOGFONT face name less its terminating zero).
 constexpr int kMaxFontNameLength = 31;
+// The largest font size a rich edit control shows, in points (and here also in pixels).
+constexpr int kLargestFontSize = 1638;
 
 } // namespace
 
@@ -41,7 +43,8 @@ void TMainForm::ApplyOptions() {
 
     const QString fontName = ReadStringSetting("Font Name");
     if (!fontName.isEmpty()) m_editorFont.setFamily(fontName.left(kMaxFontNameLength));
-    const int fontSize = ReadIntSetting("Font Size");
+    // Sizes beyond what a rich edit control takes (1638 points) are shown at that size.
+    const int fontSize = std::clamp(ReadIntSetting("Font Size"), -kLargestFontSize, kLargestFontSize);
     if (fontSize > 0)
         m_editorFont.setPointSize(fontSize);
     else if (fontSize < 0) // a negative size counts pixels, as a font height does on Windows
@@ -72,8 +75,11 @@ void TMainForm::ApplyOptions() {
     SetFileDialogPlaces(SaveDialog, inheritPlaces, userArea);
 
     // One tab stop every w dialog units: half the average character width per unit of the setting.
-    const int tabStops = std::max(1, ReadIntSetting("Tab stops"));
-    MainCtrl->setTabStops(int(lumarest::RichEdit::dialogBaseUnitX() * tabStops * 0.5));
+    // Counted in 64 bits, so that the largest setting does not overflow; the control takes at most
+    // the largest int.
+    const qint64 tabStops = std::max(1, ReadIntSetting("Tab stops"));
+    const qint64 tabDialogUnits = qint64(lumarest::RichEdit::dialogBaseUnitX()) * tabStops / 2;
+    MainCtrl->setTabStops(int(std::min<qint64>(tabDialogUnits, INT_MAX)));
 
     const bool backupOnTimer = ReadBoolSetting("Backup on Timer");
     const qint64 interval = std::clamp<qint64>(qint64(ReadIntSetting("Backup Every")) * 1000, 0, INT_MAX);

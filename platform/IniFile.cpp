@@ -12,7 +12,8 @@ namespace {
 bool isSectionLine(const QString& line, QString* name = nullptr) {
     const QString trimmed = line.trimmed();
     if (!trimmed.startsWith('[')) return false;
-    const auto close = trimmed.indexOf(']');
+    // Up to the last "]", so that a name holding "]" reads back whole.
+    const auto close = trimmed.lastIndexOf(']');
     if (close < 0) return false;
     if (name) *name = trimmed.mid(1, close - 1).trimmed();
     return true;
@@ -40,7 +41,7 @@ QString valueOfLine(const QString& line) {
 std::pair<qsizetype, qsizetype> sectionRange(const QStringList& lines, const QString& section) {
     for (qsizetype i = 0; i < lines.size(); ++i) {
         QString name;
-        if (!isSectionLine(lines[i], &name) || name.compare(section, Qt::CaseInsensitive) != 0) continue;
+        if (!isSectionLine(lines[i], &name) || !IniFile::sameName(name, section)) continue;
         qsizetype end = i + 1;
         while (end < lines.size() && !isSectionLine(lines[end]))
             ++end;
@@ -52,11 +53,15 @@ std::pair<qsizetype, qsizetype> sectionRange(const QStringList& lines, const QSt
 qsizetype keyLine(const QStringList& lines, const QString& section, const QString& key) {
     const auto [first, end] = sectionRange(lines, section);
     for (qsizetype i = first; first >= 0 && i < end; ++i)
-        if (keyOfLine(lines[i]).compare(key, Qt::CaseInsensitive) == 0) return i;
+        if (IniFile::sameName(keyOfLine(lines[i]), key)) return i;
     return -1;
 }
 
 } // namespace
+
+bool IniFile::sameName(const QString& a, const QString& b) {
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
 
 IniFile::IniFile(const QString& fileName) : m_fileName(fileName) {
     if (fileName.isEmpty() || QFileInfo(fileName).isDir())

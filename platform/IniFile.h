@@ -7,9 +7,13 @@ namespace lumarest {
 // A Windows profile (INI) file: sections and keys found without regard to case, the order of
 // lines kept, every write going through to the file at once. Binding to a path neither opens nor
 // creates the file. Reads of a missing file or key give the default; a write that fails throws
-// lumarest::Exception ("Unable to write to <file>").
+// lumarest::Exception ("Unable to write to <file>"). A section header is read up to its last "]",
+// its name without edge blanks.
 class IniFile {
 public:
+    // Whether two section or key names name the same entry of the file (case is ignored).
+    static bool sameName(const QString& a, const QString& b);
+
     // Throws lumarest::Exception when the path cannot name an INI file (empty, or a folder).
     explicit IniFile(const QString& fileName);
 

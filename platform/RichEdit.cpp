@@ -15,6 +15,7 @@
 #include <Qsci/qscicommand.h>
 #include <Qsci/qscicommandset.h>
 #include <Qsci/qsciprinter.h>
+#include <algorithm>
 
 namespace lumarest {
 
@@ -610,10 +611,12 @@ void RichEdit::setTabStops(int dialogUnits) {
 
 void RichEdit::applyTabWidth() {
     // A dialog unit is a quarter of the average character width; the surface counts tab stops in
-    // widths of a blank of the default style.
-    const double pixels = m_tabDialogUnits * dialogBaseUnitX() / 4.0;
+    // widths of a blank of the default style, at most a thousand of them (wider stops would only
+    // overflow the surface's column arithmetic).
+    constexpr qint64 kWidestTab = 1000;
+    const double pixels = double(m_tabDialogUnits) * dialogBaseUnitX() / 4.0;
     const long blank = qMax(1L, sendText(this, SCI_TEXTWIDTH, STYLE_DEFAULT, " "));
-    sendMessage(this, SCI_SETTABWIDTH, qMax(1L, qRound64(pixels / blank)));
+    sendMessage(this, SCI_SETTABWIDTH, std::clamp<qint64>(qRound64(pixels / blank), 1, kWidestTab));
 }
 
 void RichEdit::setWordWrap(bool on) {

@@ -176,3 +176,13 @@ private:
     // Placed at the centre of the screen once, when first shown.
     bool m_placed = false;
 };
+
+// Shows a dialog the way every dialog is shown: created with its owner and kept in its global form
+// pointer while it runs modally, then freed whatever the result. Returns the modal result.
+template <typename Dialog> int ShowModalDialog(Dialog*& FormPointer, QWidget* Owner) {
+    FormPointer = new Dialog(Owner);
+    const int result = FormPointer->exec();
+    delete FormPointer;
+    FormPointer = nullptr;
+    return result;
+}

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QMenu>
 
@@ -24,6 +25,7 @@ void MainWindowFixture::SetUp() {
     ProgramFixture::SetUp();
     ASSERT_TRUE(LoadMenuLists());
     ASSERT_TRUE(LoadHistories());
+    ASSERT_TRUE(OpenEmailAccountsIni());
     clipboard()->clear();
 }
 
@@ -36,6 +38,7 @@ void MainWindowFixture::TearDown() {
     release(RunWorkingDirsHistory);
     release(OpenWithList);
     release(MyToolsList);
+    release(EmailAccountsIni);
     clipboard()->clear();
     lumarest::setMountTableFile(QString());
     if (!m_savedCurrent.isNull()) QDir::setCurrent(m_savedCurrent);
@@ -94,6 +97,22 @@ void MainWindowFixture::press(Qt::Key key, Qt::KeyboardModifiers modifiers) {
 void MainWindowFixture::select(int start, int length) {
     editor()->setSelStart(start);
     editor()->setSelLength(length);
+}
+
+void MainWindowFixture::typeOver(QLineEdit* field, const QString& text) {
+    field->setFocus();
+    field->selectAll();
+    if (text.isEmpty()) QTest::keyClick(field, Qt::Key_Delete);
+    for (const QChar c : text) {
+        if (c.unicode() < 128) {
+            QTest::keyClick(field, c.toLatin1());
+            continue;
+        }
+        // Letters the keyboard has no key for come from an input method.
+        QInputMethodEvent composed;
+        composed.setCommitString(c);
+        QApplication::sendEvent(field, &composed);
+    }
 }
 
 QString MainWindowFixture::openDocument(const QString& name, const QByteArray& bytes) {

@@ -23,6 +23,7 @@
 class QAction;
 class QClipboard;
 class QFileDialog;
+class QLineEdit;
 class QMenu;
 
 // Failure messages show texts as texts.
@@ -32,9 +33,10 @@ inline void PrintTo(const QString& text, std::ostream* os) {
 
 namespace testsupport {
 
-// The program-wide lists and histories are loaded as the start-up loads them; the window itself is
-// made by openWindow(), so that a test can store the settings it starts with first. Tear-down
-// deletes the window without its close query: each test decides what happens to its document.
+// The program-wide lists, histories and account file are opened as the start-up opens them; the
+// window itself is made by openWindow(), so that a test can store the settings it starts with
+// first. Tear-down deletes the window without its close query: each test decides what happens to
+// its document.
 class MainWindowFixture : public ProgramFixture {
 protected:
     void SetUp() override;
@@ -71,6 +73,9 @@ protected:
     // A shortcut key pressed in the editor, with its window in front as it is for the user.
     static void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::ControlModifier);
     static void select(int start, int length);
+    // Types into a field as the user does: clicked into, its text selected and typed over (an
+    // empty text deletes it); letters beyond ASCII come as an input method gives them.
+    static void typeOver(QLineEdit* field, const QString& text);
 
     // A document on disk, opened through the document layer. A question on the way fails the test
     // instead of hanging it.

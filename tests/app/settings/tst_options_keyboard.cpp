@@ -1,0 +1,215 @@
+// The Options menu and its dialogs driven from the keyboard alone, as a new user tries them: the
+// menu keys, the focus at opening, Tab through each page, the page keys, Enter and Escape.
+#include <QApplication>
+#include <QCheckBox>
+#include <QFontComboBox>
+#include <QMenu>
+#include <QSignalSpy>
+#include <QTabBar>
+#include <QTimer>
+#include <QToolButton>
+
+#include "OptionsDialogFixture.h"
+#include "internet/Form_emailaccounts.h"
+#include "internet/Form_enterproxysettings.h"
+#include "internet/Unit_emailaccountmgr.h"
+#include "internet/Unit_proxy.h"
+
+using namespace optionstest;
+
+namespace {
+
+// Types keys into the menus as each one drops down: the first key into the first menu to open,
+// the next into the next menu (a submenu the first key opened), and so on. Started before the key
+// that drops the first menu down, since a menu holds the keyboard until it closes.
+class MenuTyper {
+public:
+    explicit MenuTyper(QList<Qt::Key> keys) : m_keys(std::move(keys)) {
+        m_timer.setInterval(20);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] { poll(); });
+        m_timer.start();
+    }
+    bool done() const { return m_keys.isEmpty(); }
+
+private:
+    void poll() {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (m_keys.isEmpty() || !menu || !menu->isVisible() || menu == m_lastMenu) return;
+        m_lastMenu = menu;
+        QTest::keyClick(menu, m_keys.takeFirst());
+    }
+
+    QList<Qt::Key> m_keys;
+    QPointer<QMenu> m_lastMenu;
+    QTimer m_timer;
+};
+
+class OptionsKeyboardTest : public OptionsDialogFixture {
+protected:
+    // Alt plus the menu button's letter, then the letters of the items, as the user types them.
+    static void typeMenuKeys(Qt::Key menuKey, const QList<Qt::Key>& itemKeys) {
+        MenuTyper typer(itemKeys);
+        QSignalSpy buttonUp(MainForm->mn7, &QAbstractButton::released);
+        press(menuKey, Qt::AltModifier);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return typer.done(); }, 10000));
+        // A button pressed by its key comes up a moment after its menu closed and takes no key
+        // until then; a user's next key comes later than that.
+        EXPECT_TRUE(!buttonUp.isEmpty() || buttonUp.wait(10000));
+    }
+    // The widgets Tab visits from the focused one until it comes back to where it started, by
+    // name (class name for those without one).
+    static QStringList tabWalk(QWidget* window) {
+        QStringList visited;
+        QWidget* start = QApplication::focusWidget();
+        for (int i = 0; i < 40; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QWidget* now = QApplication::focusWidget();
+            if (!now || now == start || now->window() != window) break;
+            visited << nameOf(now);
+        }
+        return visited;
+    }
+    static QString nameOf(QWidget* widget) {
+        return widget->objectName().isEmpty() ? QString::fromLatin1(widget->metaObject()->className())
+                                              : widget->objectName();
+    }
+    static QStringList namesOf(const QList<QWidget*>& widgets) {
+        QStringList names;
+        for (QWidget* widget : widgets)
+            names << nameOf(widget);
+        return names;
+    }
+    static void pressIn(QWidget* window, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QApplication::setActiveWindow(window);
+        QTest::keyClick(QApplication::focusWidget(), key, modifiers);
+    }
+};
+
+} // namespace
+
+// Would catch: the options dialog out of reach of Alt+O, L, opening with the focus elsewhere, a
+// page key that does not show its page, or Tab wandering off the order the user reads.
+TEST_F(OptionsKeyboardTest, OptionsDialogByKeysTabOrderAndPageKeys) {
+    ModalDriver driver;
+    driver.on<TOptions>("options", [](TOptions* d) {
+        QApplication::setActiveWindow(d);
+        EXPECT_EQ(QApplication::focusWidget(), d->EO_WordWrap);
+        QWidget* tabs = d->ThePages->tabBar();
+        const QList<QWidget*> buttonsAndTabs = {d->LumarestButton1, d->LumarestButton3, tabs};
+        const struct {
+            Qt::Key pageKey; // Key_unknown: the tab bar's Right arrow from the first page
+            QWidget* page;
+            QList<QWidget*> controls;
+        } pages[] = {
+            {Qt::Key_E,
+             d->page_1,
+             {d->EO_AutoURLS, d->EO_SelectionBar, d->EO_FileNameOnPrint, d->EO_SoundOnType, d->EO_Unicode,
+              d->EO_TabStops, d->EO_UndoRedoLimit}},
+            {Qt::Key_unknown,
+             d->page_2,
+             {d->FO_FontName, d->FO_FontSize, d->FO_UseWindowsClrs, d->FO_BackgroundColor, d->FO_FontColour,
+              d->FO_UseWindowsWindowClrs}},
+            {Qt::Key_B,
+             d->pages_3,
+             {d->BO_OnSave, d->BO_OnOpen, d->BO_OnTimer, d->BO_BackupExt, d->BO_BackupEvery}},
+            {Qt::Key_T,
+             d->page_4,
+             {d->TDO_TimeFormat, d->LumarestButton4, d->TDO_DateFormat, d->LumarestButton5,
+              d->LumarestButton6}},
+            {Qt::Key_M,
+             d->page_5,
+             {d->MO_CustomFolder, d->MO_InheripPB, d->MO_HideDisMenuItems, d->Label18, d->Label19}},
+        };
+        // From the first control of page 1, Tab walks the rest of it, the buttons, the tabs.
+        EXPECT_EQ(tabWalk(d), namesOf(pages[0].controls + buttonsAndTabs));
+        for (const auto& page : pages) {
+            SCOPED_TRACE(page.page->objectName().toStdString());
+            if (page.pageKey == Qt::Key_unknown) {
+                d->ThePages->setCurrentWidget(d->page_1);
+                tabs->setFocus();
+                pressIn(d, Qt::Key_Right);
+            } else {
+                d->ThePages->setCurrentWidget(d->page_5 == page.page ? d->page_1 : d->page_5);
+                pressIn(d, page.pageKey, Qt::AltModifier);
+            }
+            EXPECT_EQ(d->ThePages->currentWidget(), page.page);
+            tabs->setFocus();
+            QList<QWidget*> expected = page.controls + buttonsAndTabs;
+            if (page.page == d->page_1) expected.prepend(d->EO_WordWrap);
+            expected.removeLast(); // the walk stops where it started: the tabs
+            EXPECT_EQ(tabWalk(d), namesOf(expected));
+        }
+        d->LumarestButton3->click();
+    });
+    typeMenuKeys(Qt::Key_O, {Qt::Key_L});
+    EXPECT_TRUE(driver.waitDone());
+}
+
+// Would catch: Enter not confirming or Escape not discarding what was changed by keys.
+TEST_F(OptionsKeyboardTest, EnterIsOkAndEscapeIsCancel) {
+    for (const Qt::Key closeKey : {Qt::Key_Escape, Qt::Key_Return}) {
+        ModalDriver driver;
+        driver.on<TOptions>("options", [closeKey](TOptions* dialog) {
+            pressIn(dialog, Qt::Key_Space);
+            EXPECT_TRUE(dialog->EO_WordWrap->isChecked());
+            pressIn(dialog, closeKey);
+        });
+        typeMenuKeys(Qt::Key_O, {Qt::Key_L});
+        EXPECT_TRUE(driver.waitDone());
+        EXPECT_EQ(ReadBoolSetting("Word Wrap"), closeKey == Qt::Key_Return);
+        EXPECT_EQ(editor()->wordWrap(), closeKey == Qt::Key_Return);
+    }
+}
+
+// Would catch: the proxy dialog out of reach of Alt+O, M, P, opening without the focus in the
+// server field, Tab skipping the port, or Enter not storing.
+TEST_F(OptionsKeyboardTest, ProxySettingsByKeys) {
+    ModalDriver driver;
+    driver.on<TEnterProxySettings>("proxy", [](TEnterProxySettings* dialog) {
+        EXPECT_EQ(QApplication::focusWidget(), dialog->ProxyServer);
+        QApplication::setActiveWindow(dialog);
+        QTest::keyClicks(dialog->ProxyServer, "gateway");
+        pressIn(dialog, Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), dialog->ProxyPort);
+        QTest::keyClicks(dialog->ProxyPort, "8080");
+        pressIn(dialog, Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), dialog->LumarestButton1);
+        pressIn(dialog, Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), dialog->LumarestButton2);
+        pressIn(dialog, Qt::Key_Tab);
+        pressIn(dialog, Qt::Key_Return);
+    });
+    typeMenuKeys(Qt::Key_O, {Qt::Key_M, Qt::Key_P});
+    EXPECT_TRUE(driver.waitDone());
+    EXPECT_EQ(GetProxyServer(), "gateway");
+    EXPECT_EQ(GetProxyPort(), 8080);
+}
+
+// Would catch: the accounts dialog out of reach of Alt+O, M, M, opening without the focus in the
+// name field, or Tab not walking the fields top to bottom.
+TEST_F(OptionsKeyboardTest, EmailAccountsByKeys) {
+    ModalDriver driver;
+    driver.on<TEditAccounts>("accounts", [](TEditAccounts* dialog) {
+        EXPECT_EQ(QApplication::focusWidget(), dialog->an);
+        QApplication::setActiveWindow(dialog);
+        for (const char* text : {"Home", "mail.home.test", "me", "me@home.test", "Me Myself"}) {
+            QTest::keyClicks(QApplication::focusWidget(), text);
+            pressIn(dialog, Qt::Key_Tab);
+        }
+        EXPECT_EQ(QApplication::focusWidget(), dialog->btnAdd);
+        pressIn(dialog, Qt::Key_A, Qt::AltModifier);
+        // A button pressed by its key clicks a moment later.
+        EXPECT_TRUE(QTest::qWaitFor([dialog] { return dialog->accounts->count() == 1; }, 10000));
+        pressIn(dialog, Qt::Key_Escape);
+    });
+    typeMenuKeys(Qt::Key_O, {Qt::Key_M, Qt::Key_M});
+    EXPECT_TRUE(driver.waitDone());
+    QStringList names;
+    ListAccounts(names);
+    EXPECT_EQ(names, QStringList{"Home"});
+    SetCurrentAccount("Home");
+    EXPECT_EQ(ReadAccountValue(AccountKeySmtpServer), "mail.home.test");
+    EXPECT_EQ(ReadAccountValue(AccountKeyLoginId), "me");
+    EXPECT_EQ(ReadAccountValue(AccountKeyEmailAddress), "me@home.test");
+    EXPECT_EQ(ReadAccountValue(AccountKeyHolder), "Me Myself");
+}
