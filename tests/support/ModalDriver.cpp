@@ -152,6 +152,7 @@ void ModalDriver::poll() {
         m_handled.removeAll(modal);
         m_handled << modal;
         m_handledWindowClosed = false;
+        m_handledInFront = nullptr;
         // Hidden, the window no longer counts as handled: shown again (the same object), it is a
         // new step, even when it reappears before the next poll.
         modal->installEventFilter(new HideWatcher(&m_timer, [this, modal] {
@@ -186,6 +187,16 @@ void ModalDriver::poll() {
                                              : QString());
     } else {
         m_strayModalSinceMs = -1;
+    }
+    // A handled window that stays in front (its step left it open, or the window its next step
+    // waits for never came) would block the test for good: fail and close it after the time-out.
+    QWidget* stuck = modal && modal->isVisible() && !fresh ? modal : nullptr;
+    if (stuck != m_handledInFront) {
+        m_handledInFront = stuck;
+        m_handledInFrontSinceMs = nowMs();
+    } else if (stuck && nowMs() - m_handledInFrontSinceMs > 2 * qint64(m_timeoutMs)) {
+        closeUnscripted(stuck, QStringLiteral("still open long after its step: "));
+        m_handledInFront = nullptr;
     }
     if (stepWaits && nowMs() - m_waitStartedMs > m_timeoutMs) {
         const auto step = m_steps.front();

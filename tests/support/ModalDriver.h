@@ -107,6 +107,8 @@ private:
     qint64 m_waitStartedMs = 0;
     qint64 m_strayModalSinceMs = -1;
     bool m_handledWindowClosed = false; // since the last step ran
+    QPointer<QWidget> m_handledInFront;  // a handled window in front of everything, and since when
+    qint64 m_handledInFrontSinceMs = 0;
     int m_timeoutMs;
     Polling m_polling;
     QStringList m_boxTexts;

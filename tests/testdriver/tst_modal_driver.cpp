@@ -173,3 +173,19 @@ TEST(ModalDriverTest, WrongKindStayingUpFailsAndIsClosed) {
     EXPECT_FALSE(dialog.isVisible());
     EXPECT_TRUE(driver.done());
 }
+
+// A window whose step left it open must not block the test for good: it fails and is closed.
+TEST(ModalDriverTest, WindowLeftOpenByItsStepIsClosedAfterTheTimeOut) {
+    QDialog dialog;
+    ModalDriver driver(50, ModalDriver::Polling::Manual);
+    driver.onModal("dialog left open", [](QWidget*) {});
+    showModal(&dialog);
+    const QStringList failures = failuresOf([&] {
+        pollAndRun(driver);
+        pollAndRun(driver);
+        QTest::qWait(150); // past twice the driver's time-out
+        pollAndRun(driver);
+    });
+    EXPECT_EQ(failures.filter("still open long after its step").size(), 1) << failures.join("; ").toStdString();
+    EXPECT_FALSE(dialog.isVisible());
+}
