@@ -58,12 +58,10 @@ public:
     // it neither reloads nor converts the text on screen.
     void setUnicodeMode(bool on);
     bool unicodeMode() const { return m_unicodeMode; }
-    // Whether the text was read from a file that began with the UTF-16LE byte-order mark (see
-    // loadFromFile). Such text is saved as Unicode, the mark in front, so that it comes back as it was
-    // read. Another load, setText(), clear() or a switch of the stream mode ends this.
-    bool hasByteOrderMark() const { return m_byteOrderMark; }
-    // The format a save of the current text to the file takes: formatForFile's, Unicode for plain
-    // text with a byte-order mark.
+    // The format a save of the current text to the file takes: formatForFile's, except that text read
+    // from a file that began with the UTF-16LE byte-order mark (see loadFromFile) is saved as Unicode,
+    // the mark in front, so that it comes back as it was read. Another load, setText(), clear() or a
+    // switch of the stream mode ends that.
     StreamFormat formatForSaving(const QString& fileName) const;
 
     // Replaces the whole text with the file's contents, read in the format its name and the stream mode
@@ -265,7 +263,7 @@ private:
     QString urlAt(long bytePos) const;
 
     bool m_unicodeMode = false;
-    bool m_byteOrderMark = false;
+    bool m_byteOrderMark = false; // the text was read from a file with the UTF-16LE byte-order mark
     bool m_autoUrlDetect = false;
     bool m_hideSelection = true;
     bool m_selectionBar = false;
