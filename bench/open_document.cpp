@@ -72,6 +72,11 @@ private:
     QTemporaryDir m_dir;
 };
 
+QByteArray fileBytes(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 // The main window as the program shows it, in the stream mode of the document kind.
 void createMainWindow(TextKind kind) {
     WriteBoolSetting("Unicode Support", benchsupport::isUtf16(kind));
@@ -131,12 +136,7 @@ void BM_SaveDocument(benchmark::State& state) {
         state.SkipWithError("the document did not open");
         return;
     }
-    QByteArray bytes;
-    {
-        QFile file(original);
-        file.open(QIODevice::ReadOnly);
-        bytes = file.readAll(); // what the save writes: the same bytes, CR LF line ends
-    }
+    const QByteArray bytes = fileBytes(original); // what the save writes: the same bytes, CR LF line ends
     // Two baselines: the bytes written once over an existing file of the same size, as a save meets
     // the document it replaces, and once into a fresh file.
     const QString bareFile = World::instance().output("bare.out");
@@ -162,9 +162,7 @@ void BM_SaveDocument(benchmark::State& state) {
         if (oursFirst) writeBaselines();
         oursFirst = !oursFirst;
     }
-    QFile written(document);
-    written.open(QIODevice::ReadOnly);
-    if (written.readAll() != bytes) state.SkipWithError("the saved file differs from the original");
+    if (fileBytes(document) != bytes) state.SkipWithError("the saved file differs from the original");
     delete MainForm;
     MainForm = nullptr;
     const double n = double(state.iterations());
@@ -208,13 +206,8 @@ void BM_BackupDocument(benchmark::State& state) {
         if (backupFirst) saveSeconds += benchsupport::measure(save).seconds;
         backupFirst = !backupFirst;
     }
-    if (!benchsupport::isUtf16(kind)) {
-        QFile expected(original), written(backup);
-        expected.open(QIODevice::ReadOnly);
-        written.open(QIODevice::ReadOnly);
-        if (written.readAll() != expected.readAll())
-            state.SkipWithError("the backup differs from the document");
-    }
+    if (!benchsupport::isUtf16(kind) && fileBytes(backup) != fileBytes(original))
+        state.SkipWithError("the backup differs from the document");
     delete MainForm;
     MainForm = nullptr;
     const double n = double(state.iterations());

@@ -19,17 +19,6 @@ namespace {
 
 class NotRegularFiles : public FileCommandsFixture {};
 
-QString openFailure(const QString& fileName) {
-    return "Lumarest Notepad failed to open the file (\"" + fileName +
-           "\") because Lumarest Notepad could not load it.\n\nPlease check the Path/FileName and try "
-           "again!";
-}
-
-QString templateFailure(const QString& fileName) {
-    return "Lumarest Notepad could not create a new document because the selected file (\"" + fileName +
-           "\") could not be loaded.\n\nPlease select a new file name and try again!";
-}
-
 const QString kTextFileFailure = "Lumarest Notepad failed to load the specified Text/File.  Please check "
                                  "the file name and try again!";
 
@@ -94,14 +83,13 @@ TEST_F(NotRegularFiles, RefusedByEveryCommandThatReads) {
         bool keepsName;
     };
     const Row rows[] = {
-        {"Open", fromMenu(open), document, false, openFailure(document),
-         "Check Path/FileName and try again!", "kept", true},
-        {"Open a device", fromMenu(open), device, false, openFailure(device),
-         "Check Path/FileName and try again!", "kept", true},
+        {"Open", fromMenu(open), document, false, openFailure(document), kOpenFailedCaption, "kept", true},
+        {"Open a device", fromMenu(open), device, false, openFailure(device), kOpenFailedCaption, "kept",
+         true},
         {"Recently open", fromMenu({MainForm->File1, MainForm->Recentlyopen1, MainForm->rom_1}), "", false,
-         openFailure(document), "Check Path/FileName and try again!", "kept", true},
+         openFailure(document), kOpenFailedCaption, "kept", true},
         {"Refresh", [] { press(Qt::Key_F5, Qt::NoModifier); }, "", true, openFailure(document),
-         "Check Path/FileName and try again!", "kept", true},
+         kOpenFailedCaption, "kept", true},
         {"Set clipboard from file", fromMenu(setClipboard), document, false, kTextFileFailure,
          "Check the file name and try again!", "kept", true},
         {"Set clipboard from a device", fromMenu(setClipboard), device, false, kTextFileFailure,
