@@ -12,6 +12,7 @@
 #include <QStyledItemDelegate>
 #include <QUrl>
 #include <algorithm>
+#include <functional>
 
 #include "Form_mainform.h"
 #include "LumarestNotepad.h"
@@ -45,6 +46,21 @@ void reportFailedOpen(const QString& fileName) {
                        ") because Lumarest Notepad could not load it.\n\nPlease check the Path/FileName and "
                        "try again!",
                    "Check Path/FileName and try again!", MB_OK | MB_ICONERROR);
+}
+
+// Writes a file through a temporary file beside it (beside a link's target) that replaces it, with
+// its permissions, only once it was written whole and is on the disk: a full disk or a failing drive
+// never leaves half a file behind. Where the folder takes no new file but the file itself may be
+// written, it is written in place instead: a document that can be saved at all is saved.
+bool writeFileReplacing(const QString& fileName, const std::function<bool(QIODevice&)>& write) {
+    QSaveFile file(fileName);
+    file.setDirectWriteFallback(true);
+    if (!file.open(QIODevice::WriteOnly)) return false;
+    if (!write(file)) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
 }
 
 void reportFailedSave(const QString& fileName) {
@@ -128,17 +144,9 @@ bool saveEditorToFile(const QString& fileName) {
     // A file the user protected against writing stays protected, as it would be if written in place.
     const QFileInfo target(fileName);
     if (target.exists() && (!target.isFile() || !target.isWritable())) return false;
-    // The text goes to a temporary file beside the document (beside a link's target) that replaces
-    // it, with its permissions, only once it was written whole and is on the disk: a full disk or a
-    // failing drive never leaves half a document behind.
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly)) return false;
-    const auto format = lumarest::RichEdit::formatForFile(fileName, editor()->unicodeMode());
-    if (!editor()->saveToDevice(file, format)) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    const auto format = editor()->formatForSaving(fileName);
+    return writeFileReplacing(fileName,
+                              [format](QIODevice& file) { return editor()->saveToDevice(file, format); });
 }
 
 bool OpenDocumentFile(const QString& fileName) {
@@ -185,8 +193,9 @@ void SetCurrentFile(const QString& fileName) {
     MainForm->UpdateStatusColour();
 
     if (!FileHistory) qFatal("The file history is used before the start-up loaded it");
-    // The history keeps the name as the caller gave it.
-    FileHistory->AddItem(fileName);
+    // The full name: a name relative to the folder the program started in would later open another
+    // file, or stand beside its own full name as a second entry.
+    FileHistory->AddItem(fullName);
     if (!FileHistory->SaveHistory()) {
         ShowMessageBox("Lumarest Notepad was unable to update the history because an error occured!  Make "
                        "sure there are no other Lumarest Notepad's working with the history and try again!",
@@ -221,9 +230,11 @@ bool CreateBackup() {
     }
     if (!extension.startsWith('.')) extension.prepend('.');
 
-    lumarest::StringList lines;
-    lines.setText(editor()->text());
-    if (!lines.saveToFile(documentName + extension)) {
+    // The buffer's own bytes, as the document is saved: a copy, whatever they are, without the
+    // whole text ever held a second time.
+    const bool written = writeFileReplacing(
+        documentName + extension, [](QIODevice& file) { return editor()->saveLinesToDevice(file); });
+    if (!written) {
         ShowMessageBox("Lumarest Notepad failed to create a backup.  Check the backup extention you have "
                        "specified and try again!",
                        "Unable to create backup!", MB_OK | MB_ICONERROR);

@@ -1,8 +1,10 @@
-// Opening and saving 50 MB documents through the document layer and the whole main window, as the
-// user does it (OpenDocumentFile up to the window ready for typing; SaveDocument), against a bare
-// QScintilla load and one buffered write of the same bytes measured in the same run. Goals: open
-// within 1.2x the bare load with peak memory growth under 2.5x the file size; save within 1.5x the
-// single write; Unicode mode and non-ASCII text within 2x the ASCII figures. Ratios are counters.
+// Opening, saving and backing up 50 MB documents through the document layer and the whole main window,
+// as the user does it (OpenDocumentFile up to the window ready for typing; SaveDocument; CreateBackup),
+// against a bare QScintilla load and one buffered write of the same bytes measured in the same run.
+// Goals: open within 1.2x the bare load with peak memory growth under 2.5x the file size; save within
+// 1.5x the single write; a backup within 1.5x the save of the same document, with peak memory growth
+// under 0.5x the file size; Unicode mode and non-ASCII text within 2x the ASCII figures. Ratios are
+// counters.
 #include <benchmark/benchmark.h>
 
 #include "bench_support.h"
@@ -70,6 +72,11 @@ private:
     QTemporaryDir m_dir;
 };
 
+QByteArray fileBytes(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 // The main window as the program shows it, in the stream mode of the document kind.
 void createMainWindow(TextKind kind) {
     WriteBoolSetting("Unicode Support", benchsupport::isUtf16(kind));
@@ -77,7 +84,6 @@ void createMainWindow(TextKind kind) {
     MainForm->show();
     QApplication::processEvents();
 }
-
 
 void BM_OpenDocument(benchmark::State& state) {
     const auto kind = TextKind(state.range(0));
@@ -130,12 +136,7 @@ void BM_SaveDocument(benchmark::State& state) {
         state.SkipWithError("the document did not open");
         return;
     }
-    QByteArray bytes;
-    {
-        QFile file(original);
-        file.open(QIODevice::ReadOnly);
-        bytes = file.readAll(); // what the save writes: the same bytes, CR LF line ends
-    }
+    const QByteArray bytes = fileBytes(original); // what the save writes: the same bytes, CR LF line ends
     // Two baselines: the bytes written once over an existing file of the same size, as a save meets
     // the document it replaces, and once into a fresh file.
     const QString bareFile = World::instance().output("bare.out");
@@ -161,9 +162,7 @@ void BM_SaveDocument(benchmark::State& state) {
         if (oursFirst) writeBaselines();
         oursFirst = !oursFirst;
     }
-    QFile written(document);
-    written.open(QIODevice::ReadOnly);
-    if (written.readAll() != bytes) state.SkipWithError("the saved file differs from the original");
+    if (fileBytes(document) != bytes) state.SkipWithError("the saved file differs from the original");
     delete MainForm;
     MainForm = nullptr;
     const double n = double(state.iterations());
@@ -175,6 +174,50 @@ void BM_SaveDocument(benchmark::State& state) {
     benchsupport::setRatioVsAscii(state, "save", kind, oursSeconds / n);
 }
 
+// Backup Now against Save of the same document, alternating which goes first. An 8-bit document's
+// backup holds its very bytes (the generated lines end in CR LF).
+void BM_BackupDocument(benchmark::State& state) {
+    const auto kind = TextKind(state.range(0));
+    const QString original = World::instance().document(kind);
+    const QString document = World::instance().output("backed-up.txt");
+    const QString backup = document + ".BAK";
+    QFile::remove(document);
+    QFile::copy(original, document);
+    createMainWindow(kind);
+    WriteStringSetting("Backup Extention", ".BAK");
+    if (!OpenDocumentFile(document)) {
+        state.SkipWithError("the document did not open");
+        return;
+    }
+    const double fileMb = QFileInfo(document).size() / double(benchsupport::kMegabyte);
+    double backupSeconds = 0, saveSeconds = 0, peakGrowthMb = 0;
+    bool backupFirst = false;
+    for (auto _ : state) {
+        auto save = [&] {
+            if (!SaveDocument()) state.SkipWithError("the document was not saved");
+        };
+        if (!backupFirst) saveSeconds += benchsupport::measure(save).seconds;
+        bool ok = false;
+        const Measure m = benchsupport::measure([&] { ok = CreateBackup(); });
+        if (!ok || !QFileInfo::exists(backup)) state.SkipWithError("no backup written (not a fixed drive?)");
+        backupSeconds += m.seconds;
+        peakGrowthMb = qMax(peakGrowthMb, m.peakGrowthMb);
+        state.SetIterationTime(m.seconds);
+        if (backupFirst) saveSeconds += benchsupport::measure(save).seconds;
+        backupFirst = !backupFirst;
+    }
+    if (!benchsupport::isUtf16(kind) && fileBytes(backup) != fileBytes(original))
+        state.SkipWithError("the backup differs from the document");
+    delete MainForm;
+    MainForm = nullptr;
+    const double n = double(state.iterations());
+    state.counters["backup_s"] = backupSeconds / n;
+    state.counters["save_s"] = saveSeconds / n;
+    state.counters["ratio_vs_save"] = backupSeconds / saveSeconds;
+    state.counters["peak_growth_MB"] = peakGrowthMb;
+    state.counters["peak_growth_x_file"] = peakGrowthMb / fileMb;
+}
+
 void kinds(benchmark::internal::Benchmark* benchmark) {
     // 0 ASCII, 1 non-ASCII (8-bit files), 2 and 3 the same texts in Unicode mode (UTF-16 files).
     benchmark->ArgName("kind")->DenseRange(int(TextKind::Ascii), int(TextKind::Utf16NonAscii));
@@ -183,6 +226,7 @@ void kinds(benchmark::internal::Benchmark* benchmark) {
 
 BENCHMARK(BM_OpenDocument)->Apply(kinds);
 BENCHMARK(BM_SaveDocument)->Apply(kinds);
+BENCHMARK(BM_BackupDocument)->Apply(kinds);
 
 } // namespace
 

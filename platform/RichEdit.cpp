@@ -550,6 +550,7 @@ QString RichEdit::wordAtCaret() const {
 // ---- Editing operations -------------------------------------------------------------------------
 
 void RichEdit::clear() {
+    m_byteOrderMark = false;
     ChangeScope scope(this);
     sendMessage(this, SCI_CLEARALL);
 }

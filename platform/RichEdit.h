@@ -3,6 +3,7 @@
 #include <QFlags>
 #include <QString>
 #include <Qsci/qsciscintilla.h>
+#include <limits>
 #include <memory>
 
 class QIODevice;
@@ -14,7 +15,7 @@ namespace lumarest {
 // How a document's bytes are read and written.
 enum class StreamFormat {
     PlainText, // 8-bit text in the system code page (UTF-8 here)
-    Unicode,   // UTF-16LE, no byte-order mark written and none expected
+    Unicode,   // UTF-16LE; a byte-order mark only where the file read had one
     RichText,  // RTF through our own reader and writer
 };
 
@@ -45,6 +46,9 @@ public:
     explicit RichEdit(QWidget* parent = nullptr);
     ~RichEdit() override;
 
+    // The largest document the control holds, in bytes of its buffer: positions are 32-bit numbers.
+    static constexpr qint64 kLargestDocument = std::numeric_limits<int>::max();
+
     // ---- Whole-document load and save -------------------------------------------------------------
     // The format the document rules give a file name: RichText for the extension "rtf" in any case,
     // otherwise Unicode in Unicode mode and PlainText outside it.
@@ -54,12 +58,19 @@ public:
     // it neither reloads nor converts the text on screen.
     void setUnicodeMode(bool on);
     bool unicodeMode() const { return m_unicodeMode; }
+    // The format a save of the current text to the file takes: formatForFile's, except that text read
+    // from a file that began with the UTF-16LE byte-order mark (see loadFromFile) is saved as Unicode,
+    // the mark in front, so that it comes back as it was read. Another load, setText(), clear() or a
+    // switch of the stream mode ends that.
+    StreamFormat formatForSaving(const QString& fileName) const;
 
     // Replaces the whole text with the file's contents, read in the format its name and the stream mode
     // give; when it cannot be read in that format it is tried once in the other (rich text for plain
     // and the reverse). Afterwards the caret is at the start, nothing is selected and the undo history
     // is empty. On failure the text is left as it was, false is returned and *error (when given) says
-    // why. CR LF, a lone CR and a lone LF each end a line.
+    // why. CR LF, a lone CR and a lone LF each end a line. Plain text that begins with the UTF-16LE
+    // byte-order mark is Unicode text whatever the stream mode; the mark is no part of the text.
+    // Only regular files are read, and none larger than kLargestDocument bytes.
     bool loadFromFile(const QString& fileName, QString* error = nullptr);
     // The same with the format given; the retry in the other format applies too.
     bool loadFromFile(const QString& fileName, StreamFormat format, QString* error = nullptr);
@@ -68,13 +79,16 @@ public:
     // The format the last successful load actually used (after a retry, the other one).
     StreamFormat loadedFormat() const { return m_loadedFormat; }
 
-    // Writes the whole text, creating or replacing the file, in the format its name and the stream
-    // mode give; line breaks are written as CR LF. Writes in place: callers that need an atomic
-    // replacement write to a temporary file (saveToDevice) and rename it.
+    // Writes the whole text, creating or replacing the file, in the format formatForSaving() gives;
+    // line breaks are written as CR LF. Writes in place: callers that need an atomic replacement
+    // write to a temporary file (saveToDevice) and rename it.
     bool saveToFile(const QString& fileName, QString* error = nullptr) const;
     bool saveToFile(const QString& fileName, StreamFormat format, QString* error = nullptr) const;
     // The same to an open, writable device; the device is not closed or committed.
     bool saveToDevice(QIODevice& device, StreamFormat format, QString* error = nullptr) const;
+    // The text as lines of 8-bit text, each followed by CR LF, the last one included (an empty text
+    // writes nothing), whatever the stream mode and format: the buffer's bytes go out unchanged.
+    bool saveLinesToDevice(QIODevice& device, QString* error = nullptr) const;
 
     // ---- Text and positions ------------------------------------------------------------------------
     // The whole text (line breaks as LF). Hides QsciScintilla::text() so lengths agree with
@@ -249,6 +263,7 @@ private:
     QString urlAt(long bytePos) const;
 
     bool m_unicodeMode = false;
+    bool m_byteOrderMark = false; // the text was read from a file with the UTF-16LE byte-order mark
     bool m_autoUrlDetect = false;
     bool m_hideSelection = true;
     bool m_selectionBar = false;

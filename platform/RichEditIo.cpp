@@ -1,6 +1,7 @@
 // RichEdit: loading and saving whole documents.
 #include "platform/RichEdit.h"
 
+#include "platform/RegularFile.h"
 #include "platform/RichEditPrivate.h"
 #include "platform/RtfReader.h"
 #include "platform/RtfWriter.h"
@@ -21,6 +22,12 @@ constexpr long kRichSavePiece = 1024 * 1024;
 
 void setError(QString* error, const QString& text) {
     if (error) *error = text;
+}
+
+const char* const kTooLarge = "The file is too large for the editor.";
+
+bool startsWithUtf16LeMark(QIODevice& device) {
+    return device.peek(2) == QByteArrayLiteral("\xFF\xFE");
 }
 
 bool writeAll(QIODevice& device, const QByteArray& bytes, QString* error) {
@@ -84,7 +91,13 @@ StreamFormat RichEdit::formatForFile(const QString& fileName, bool unicodeMode) 
 }
 
 void RichEdit::setUnicodeMode(bool on) {
+    // The user's own choice of mode decides from now on how the text is saved.
+    if (on != m_unicodeMode) m_byteOrderMark = false;
     m_unicodeMode = on;
+}
+
+StreamFormat RichEdit::formatForSaving(const QString& fileName) const {
+    return formatForFile(fileName, m_unicodeMode || m_byteOrderMark);
 }
 
 // ---- Loading ------------------------------------------------------------------------------------
@@ -95,10 +108,7 @@ bool RichEdit::loadFromFile(const QString& fileName, QString* error) {
 
 bool RichEdit::loadFromFile(const QString& fileName, StreamFormat format, QString* error) {
     QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly)) {
-        setError(error, file.errorString());
-        return false;
-    }
+    if (!openRegularFile(file, error)) return false;
     return loadFromDevice(file, format, error);
 }
 
@@ -108,10 +118,22 @@ bool RichEdit::loadFromDevice(QIODevice& device, StreamFormat format, QString* e
         return false;
     }
     const qint64 start = device.isSequential() ? -1 : device.pos();
+    if (start >= 0 && device.size() - start > kLargestDocument) {
+        setError(error, QString::fromLatin1(kTooLarge));
+        return false;
+    }
     auto loadAs = [&](StreamFormat as, QString* why) {
+        const bool marked = as != StreamFormat::RichText && startsWithUtf16LeMark(device);
+        if (marked) {
+            as = StreamFormat::Unicode;
+            device.skip(2);
+        }
         const bool ok = as == StreamFormat::RichText ? loadRich(device, why)
                                                      : loadPlain(device, as == StreamFormat::Unicode, why);
-        if (ok) finishLoad(as);
+        if (ok) {
+            m_byteOrderMark = marked;
+            finishLoad(as);
+        }
         return ok;
     };
     QString firstError;
@@ -143,7 +165,18 @@ bool RichEdit::loadPlain(QIODevice& device, bool unicode, QString* error) {
     QByteArray decoded;
     textcodec::Utf16LeDecoder utf16;
     textcodec::LineEndNormalizer lineEnds;
-    auto take = [&](char* data, qsizetype length) { appendBytes(data, lineEnds.normalize(data, length)); };
+    qint64 taken = 0;
+    // Decoded UTF-16 (and a device of unknown size) may still grow past what the control holds.
+    auto take = [&](char* data, qsizetype length) {
+        const qsizetype normalized = lineEnds.normalize(data, length);
+        taken += normalized;
+        if (taken > kLargestDocument) {
+            setError(error, QString::fromLatin1(kTooLarge));
+            return false;
+        }
+        appendBytes(data, normalized);
+        return true;
+    };
     for (;;) {
         const qint64 count = device.read(piece.data(), pieceSize);
         if (count < 0 || deviceFailed(device)) {
@@ -159,15 +192,15 @@ bool RichEdit::loadPlain(QIODevice& device, bool unicode, QString* error) {
                             long(double(decoded.size()) / count * available * 1.05) + 16);
                 sized = true;
             }
-            take(decoded.data(), decoded.size());
-        } else {
-            take(piece.data(), count);
+            if (!take(decoded.data(), decoded.size())) return false;
+        } else if (!take(piece.data(), count)) {
+            return false;
         }
     }
     if (unicode) {
         decoded.resize(0);
         utf16.finish(decoded);
-        take(decoded.data(), decoded.size());
+        if (!take(decoded.data(), decoded.size())) return false;
     }
     d->styles.clear();
     swap.commit();
@@ -214,6 +247,7 @@ void RichEdit::finishLoad(StreamFormat format) {
 }
 
 void RichEdit::setText(const QString& text) {
+    m_byteOrderMark = false;
     {
         const QByteArray bytes = textcodec::fromQString(text);
         BufferSwap swap(this, d.get(), long(bytes.size()) + 1, false);
@@ -228,7 +262,7 @@ void RichEdit::setText(const QString& text) {
 // ---- Saving -------------------------------------------------------------------------------------
 
 bool RichEdit::saveToFile(const QString& fileName, QString* error) const {
-    return saveToFile(fileName, formatForFile(fileName, m_unicodeMode), error);
+    return saveToFile(fileName, formatForSaving(fileName), error);
 }
 
 bool RichEdit::saveToFile(const QString& fileName, StreamFormat format, QString* error) const {
@@ -259,8 +293,16 @@ bool RichEdit::saveToDevice(QIODevice& device, StreamFormat format, QString* err
     return savePlain(device, format == StreamFormat::Unicode, error);
 }
 
+bool RichEdit::saveLinesToDevice(QIODevice& device, QString* error) const {
+    if (!saveToDevice(device, StreamFormat::PlainText, error)) return false;
+    const long length = sendMessage(this, SCI_GETLENGTH);
+    if (length == 0 || sendMessage(this, SCI_GETCHARAT, length - 1) == '\n') return true;
+    return writeAll(device, QByteArrayLiteral("\r\n"), error);
+}
+
 bool RichEdit::savePlain(QIODevice& device, bool unicode, QString* error) const {
     const long length = sendMessage(this, SCI_GETLENGTH);
+    if (unicode && m_byteOrderMark && !writeAll(device, QByteArrayLiteral("\xFF\xFE"), error)) return false;
     QByteArray out;
     textcodec::Utf16LeEncoder utf16(true);
     for (long position = 0; position < length;) {

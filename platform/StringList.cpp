@@ -1,5 +1,7 @@
 #include "platform/StringList.h"
 
+#include "platform/RegularFile.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -42,7 +44,7 @@ QByteArray toSystemCodePage(const QString& text) {
 
 bool StringList::loadFromFile(const QString& path) {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return false;
+    if (!openRegularFile(file)) return false;
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError) return false;
     QStringList::operator=(splitLines(fromSystemCodePage(bytes)));

@@ -21,7 +21,8 @@ class StringList : public QStringList {
 public:
     using QStringList::QStringList;
 
-    // Replaces the lines with those of the file; false on any failure, the lines then kept.
+    // Replaces the lines with those of the file; false on any failure, the lines then kept. Only a
+    // regular file is read (see openRegularFile).
     bool loadFromFile(const QString& path);
     // Writes every line followed by CR LF, replacing the file whole; false on any failure.
     bool saveToFile(const QString& path) const;

@@ -2,8 +2,10 @@
 // backups and the plain text files of the clipboard tools.
 #include "DocumentFixture.h"
 
+#include <QProcess>
 #include <QStringEncoder>
 
+#include <grp.h>
 #include <sys/stat.h>
 
 using namespace documenttest;
@@ -22,6 +24,13 @@ QString saveFailure(const QString& name) {
            "location(\"" +
            name + "\").\n\nPlease check the Path/FileName and try again!";
 }
+
+// Read and enter, no writing: a folder that takes no new file.
+constexpr QFileDevice::Permissions kLockedFolder =
+    QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadOther | QFileDevice::ExeOther;
+
+// Names the document that the child process of the locked-folder test saves.
+const char* const kLockedDocumentVariable = "LUMAREST_TEST_LOCKED_DOCUMENT";
 
 QByteArray utf16(const QString& text) {
     QStringEncoder encoder(QStringEncoder::Utf16LE);
@@ -47,6 +56,19 @@ protected:
                 MainForm->FileSaved, GetDocumentState(),   statusColour()};
     }
 };
+
+// Makes the whole process the unprivileged user 65534 for good, as for a user who is not root. As a
+// first base class it does so before anything of the test's world is made, so that it is that user's.
+struct UnprivilegedProcess {
+    UnprivilegedProcess() {
+        if (geteuid() != 0) return;
+        const bool dropped = setgroups(0, nullptr) == 0 && setresgid(65534, 65534, 65534) == 0 &&
+                             setresuid(65534, 65534, 65534) == 0;
+        if (!dropped) ADD_FAILURE() << "cannot become the unprivileged user";
+    }
+};
+
+class LockedFolder : private UnprivilegedProcess, public DocumentFixture {};
 
 // ---- Loading and saving by the document rules ----------------------------------------------------------
 
@@ -112,6 +134,30 @@ TEST_F(DocumentFiles, UnicodeMode) {
         << "ANSI again once the mode is off";
 }
 
+// A file that begins with the UTF-16LE byte-order mark is Unicode text in either mode: shown as its
+// characters without the mark, and saved back as it was read, an unchanged save byte for byte. A new
+// document is written as the mode says again.
+TEST_F(DocumentFiles, ByteOrderMarkMakesUnicodeText) {
+    const QByteArray mark("\xff\xfe");
+    const QByteArray marked = mark + utf16(QString::fromUtf8("Grüße\r\nzweite Zeile\r\n"));
+    for (const bool unicodeMode : {false, true}) {
+        SCOPED_TRACE(unicodeMode ? "Unicode Support on" : "Unicode Support off");
+        setUnicodeMode(unicodeMode);
+        const QString path = openDocument("marked.txt", marked);
+        EXPECT_EQ(editor()->text(), QString::fromUtf8("Grüße\nzweite Zeile\n"));
+        press(Qt::Key_S);
+        EXPECT_EQ(readFile(path), marked);
+        type("1");
+        press(Qt::Key_S);
+        EXPECT_EQ(readFile(path), mark + utf16(QString::fromUtf8("1Grüße\r\nzweite Zeile\r\n")));
+
+        press(Qt::Key_N);
+        type("neu");
+        EXPECT_TRUE(SaveDocumentToFile(workFolder() + "new.txt"));
+        EXPECT_EQ(readFile(workFolder() + "new.txt"), unicodeMode ? utf16("neu") : QByteArray("neu"));
+    }
+}
+
 // An .rtf name in any case is read and written as rich text, and the formatting survives the trip.
 TEST_F(DocumentFiles, RichTextRoundTrip) {
     const QString path =
@@ -163,6 +209,30 @@ TEST_F(DocumentFiles, FailedOpenKeepsEverything) {
     EXPECT_EQ(snapshot(), before);
 }
 
+// A file the editor cannot hold (2 GiB or more) is refused with the open message before anything is
+// read, and the document stays as it was. The files are sparse: they take no room on the disk.
+TEST_F(DocumentFiles, FilesOfTwoGigabytesOrMoreAreRefused) {
+    openDocument("kept.txt", "kept");
+    type("changed ");
+    const Snapshot before = snapshot();
+    for (const qint64 size : {qint64(1) << 31, (qint64(1) << 32) + 1}) {
+        SCOPED_TRACE(size);
+        const QString path = workFolder() + QString("huge-%1.txt").arg(size);
+        {
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.resize(size));
+        }
+        ModalDriver driver;
+        driver.on<QFileDialog>("open dialog", [&](QFileDialog* dialog) { chooseFile(dialog, path); })
+            .pressOnBox(IDNO) // do not save the changes first
+            .answerBox(openFailure(path), "Check Path/FileName and try again!", 16, IDOK);
+        choose({MainForm->File1, MainForm->Opendocument1});
+        EXPECT_TRUE(driver.waitDone());
+        EXPECT_EQ(snapshot(), before);
+        QFile::remove(path);
+    }
+}
+
 // A name that cannot be written: the exact message, and nothing of the document changes.
 TEST_F(DocumentFiles, FailedSaveKeepsEverything) {
     const QString path = openDocument("kept.txt", "kept");
@@ -195,21 +265,19 @@ TEST_F(DocumentFiles, FullDiskLeavesTheOldFileWhole) {
     EXPECT_EQ(snapshot(), before);
 }
 
-// In a folder the user may not write to, the save fails and the document on disk is untouched;
-// a file the user protected is not replaced behind their back either.
-TEST_F(DocumentFiles, ProtectedFolderAndFile) {
+// A file the user protected is not replaced behind their back, though its folder would allow it;
+// in a locked folder a file that may not be written fails too. The document on disk is untouched.
+TEST_F(DocumentFiles, ProtectedFileIsNotReplaced) {
     const QString root = QFileInfo(homeFolder()).absolutePath();
     const QString folder = workFolder() + "locked/";
-    const QString inLocked = writeFile(folder + "doc.txt", "locked folder");
     const QString readOnly = writeFile(workFolder() + "readonly.txt", "read-only file");
+    const QString inLocked = writeFile(folder + "doc.txt", "locked folder");
     openToOthers(workFolder(), root);
-    QFile::setPermissions(inLocked, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                        QFileDevice::ReadOther | QFileDevice::WriteOther);
-    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadOther |
-                                      QFileDevice::ExeOther);
-    QFile::setPermissions(readOnly, QFileDevice::ReadOwner | QFileDevice::ReadOther);
+    for (const QString& path : {readOnly, inLocked})
+        QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ReadOther);
+    QFile::setPermissions(folder, kLockedFolder);
 
-    for (const QString& path : {inLocked, readOnly}) {
+    for (const QString& path : {readOnly, inLocked}) {
         const QByteArray original = readFile(path);
         editor()->setText("new text");
         ModalDriver driver;
@@ -223,6 +291,49 @@ TEST_F(DocumentFiles, ProtectedFolderAndFile) {
     }
     EXPECT_EQ(folderEntries(folder), QStringList{"doc.txt"});
     QFile::setPermissions(folder, QFile::permissions(folder) | QFileDevice::WriteOwner);
+}
+
+// A writable document in a folder the user may not write to is saved in place, where no temporary
+// file can be made beside it. Root may write anywhere, so the save runs in a child process: this
+// test program again, running only the test below, which becomes the unprivileged user for good.
+TEST_F(DocumentFiles, WritableFileInALockedFolderIsSavedInPlace) {
+    const QString root = QFileInfo(homeFolder()).absolutePath();
+    const QString folder = workFolder() + "locked/";
+    const QString path = writeFile(folder + "doc.txt", "old text\r\n");
+    openToOthers(workFolder(), root);
+    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadOther |
+                                    QFileDevice::WriteOther);
+    QFile::setPermissions(folder, kLockedFolder);
+
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(kLockedDocumentVariable, path);
+    child.setProcessEnvironment(environment);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(
+        QCoreApplication::applicationFilePath(),
+        {"--gtest_also_run_disabled_tests", "--gtest_filter=LockedFolder.DISABLED_SaveAsUnprivilegedUser"});
+    ASSERT_TRUE(child.waitForFinished(120000)) << "the child did not end";
+    const QByteArray output = child.readAll();
+    EXPECT_EQ(child.exitStatus(), QProcess::NormalExit) << output.constData();
+    EXPECT_EQ(child.exitCode(), 0) << output.constData();
+    EXPECT_TRUE(output.contains("[  PASSED  ] 1 test")) << output.constData();
+    EXPECT_EQ(readFile(path), "new old text\r\n");
+    EXPECT_EQ(folderEntries(folder), QStringList{"doc.txt"});
+    QFile::setPermissions(folder, QFile::permissions(folder) | QFileDevice::WriteOwner);
+}
+
+// The child's half of the test above: opens the document, types and presses Ctrl+S as the user
+// 65534. A failure box would be caught as a stray box and fail it.
+TEST_F(LockedFolder, DISABLED_SaveAsUnprivilegedUser) {
+    const QString path = qEnvironmentVariable(kLockedDocumentVariable);
+    ASSERT_FALSE(path.isEmpty()) << "runs only as the child of WritableFileInALockedFolderIsSavedInPlace";
+    ASSERT_FALSE(QFileInfo(QFileInfo(path).absolutePath()).isWritable()) << "the folder must be locked";
+    ASSERT_TRUE(OpenDocumentFile(path));
+    type("new ");
+    press(Qt::Key_S);
+    EXPECT_EQ(GetDocumentState(), DocumentSaved);
+    EXPECT_EQ(readFile(path), "new old text\r\n");
 }
 
 // Saving through a link writes the linked file and keeps the link; the file keeps its permissions.
@@ -269,6 +380,33 @@ TEST_F(DocumentFiles, BackupExtensions) {
         EXPECT_EQ(readFile(path + row.suffix), "in editor\r\non disk\r\n") << row.setting;
     }
     EXPECT_EQ(readFile(path), "on disk");
+}
+
+// A backup copies the editor's bytes whatever they are, written as the document is saved: an 8-bit
+// file's accented letters and stray bytes stay single bytes (not U+FFFD), lines end in CR LF, the last
+// one included, and no temporary file stays behind. Ctrl+B is the user's Backup Now.
+TEST_F(DocumentFiles, BackupsCopyTheBytes) {
+    WriteStringSetting("Backup Extention", "bak");
+    struct Case {
+        const char* name;
+        QByteArray onDisk;
+        QByteArray backup;
+    };
+    const Case cases[] = {
+        {"latin1.txt", "caf\xe9\nna\xefve", "caf\xe9\r\nna\xefve\r\n"},
+        {"mixed.txt", "\xc3\xa9t\xe9 \x80\r", "\xc3\xa9t\xe9 \x80\r\n"},
+        {"ends-in-breaks.txt", "line\r\n\r\n", "line\r\n\r\n"},
+        {"empty.txt", "", ""},
+    };
+    for (const Case& row : cases) {
+        const QString path = openDocument(row.name, row.onDisk);
+        press(Qt::Key_B);
+        EXPECT_EQ(readFile(path + ".bak"), row.backup) << row.name;
+        EXPECT_EQ(readFile(path), row.onDisk) << row.name;
+        QFile::remove(path);
+        QFile::remove(path + ".bak");
+        EXPECT_EQ(folderEntries(workFolder()), QStringList()) << row.name;
+    }
 }
 
 // No extension set: Yes stores ".BAK" so the question is not asked again; No refuses the backup and

@@ -148,22 +148,22 @@ TEST_F(DocumentStates, CapitalProjectExtensionOpensAsDocument) {
     EXPECT_EQ(GetCurrentFileName(), project);
 }
 
-// A relative name is shown and kept absolute, but the history gets it as the caller gave it; the
-// desktop's recent documents learn of the file.
+// A relative name is shown, kept and put into the history as the full name; the desktop's recent
+// documents learn of the file.
 TEST_F(DocumentStates, RelativeNamesInSetCurrentFile) {
     QDir().mkpath(workFolder() + "sub");
-    writeFile(workFolder() + "rel.txt", "relative");
+    const QString fullName = writeFile(workFolder() + "rel.txt", "relative");
     EXPECT_TRUE(OpenDocumentFile("sub/../rel.txt"));
-    EXPECT_EQ(GetCurrentFileName(), workFolder() + "rel.txt");
+    EXPECT_EQ(GetCurrentFileName(), fullName);
     EXPECT_EQ(caption(), "rel.txt  - Lumarest Notepad");
-    EXPECT_EQ(FileHistory->value(0), "sub/../rel.txt");
-    EXPECT_TRUE(readFile(programPath("Data/History/History.u")).startsWith("sub/../rel.txt\r\n"));
+    EXPECT_EQ(FileHistory->value(0), fullName);
+    EXPECT_TRUE(readFile(programPath("Data/History/History.u")).startsWith(fullName.toUtf8() + "\r\n"));
     const QByteArray recent = readFile(homeFolder() + "/.local/share/recently-used.xbel");
     EXPECT_TRUE(recent.contains(QUrl::fromLocalFile(workFolder() + "rel.txt").toEncoded())) << recent.data();
 
     // Saving under a name puts that name on top of the history too.
     EXPECT_TRUE(SaveDocumentToFile(workFolder() + "b.txt"));
-    EXPECT_EQ(*FileHistory, (QStringList{workFolder() + "b.txt", "sub/../rel.txt"}));
+    EXPECT_EQ(*FileHistory, (QStringList{workFolder() + "b.txt", fullName}));
 }
 
 // A history that cannot be written is reported after its own message, and the open still counts.

@@ -19,6 +19,21 @@ namespace filecommandstest {
 
 inline const QString kSaveQuestionCaption = "Save before you continue?";
 
+// The document layer's message for a file that cannot be opened, with its caption, and the
+// template's of "Create new from File".
+inline const QString kOpenFailedCaption = "Check Path/FileName and try again!";
+
+inline QString openFailure(const QString& fileName) {
+    return "Lumarest Notepad failed to open the file (\"" + fileName +
+           "\") because Lumarest Notepad could not load it.\n\nPlease check the Path/FileName and try "
+           "again!";
+}
+
+inline QString templateFailure(const QString& fileName) {
+    return "Lumarest Notepad could not create a new document because the selected file (\"" + fileName +
+           "\") could not be loaded.\n\nPlease select a new file name and try again!";
+}
+
 class FileCommandsFixture : public testsupport::MainWindowFixture {
 protected:
     void SetUp() override {

@@ -22,11 +22,6 @@ const QString kUntitledQuestion =
     "No part of your document has been saved and if you continue without saving, "
     "you may loose the entire document.\n\nWould you like to save the changes now?";
 
-QString templateFailure(const QString& fileName) {
-    return "Lumarest Notepad could not create a new document because the selected file (\"" + fileName +
-           "\") could not be loaded.\n\nPlease select a new file name and try again!";
-}
-
 } // namespace
 
 // The clipboard item is available exactly while the clipboard holds text, greyed or hidden

@@ -36,14 +36,6 @@ protected:
     }
 };
 
-const QString kOpenFailedCaption = "Check Path/FileName and try again!";
-
-QString openFailure(const QString& fileName) {
-    return "Lumarest Notepad failed to open the file (\"" + fileName +
-           "\") because Lumarest Notepad could not load it.\n\nPlease check the Path/FileName and try "
-           "again!";
-}
-
 } // namespace
 
 // Opens and saves put their names at the top: the newest is the first item, and unused items are

@@ -2,6 +2,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QMenu>
+#include <QTest>
 #include <QTimer>
 
 #include "Form_mainform.h"
@@ -164,4 +166,39 @@ TEST_F(StartupTest, FirstArgumentOpensTheDocument) {
         EXPECT_EQ(openedFile, c.expectedFile) << c.arguments.join(' ').toStdString();
         EXPECT_EQ(shownText, c.expectedFile.isEmpty() ? "" : "hello from the command line");
     }
+}
+
+// A relative name on the command line is remembered in full: after the current folder changed, its
+// recent item opens that same file, not another of the same name, and the history holds it once.
+TEST_F(StartupTest, RelativeFirstArgumentIsRememberedInFull) {
+    const QString startFolder = workFolder() + "start";
+    const QString document = writeFile(startFolder + "/plain.txt", "the file named at the start");
+    const QString elsewhere = workFolder() + "elsewhere";
+    writeFile(elsewhere + "/plain.txt", "another file of the same name");
+    const QString savedCurrent = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(startFolder));
+    QString reopenedFile;
+    QString reopenedText;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (!MainForm || !MainForm->isVisible() || QApplication::activeModalWidget()) return;
+        poll.stop();
+        QDir::setCurrent(elsewhere);
+        QMenu* recent = MainForm->Recentlyopen1->menu();
+        recent->popup(MainForm->mapToGlobal(QPoint(40, 40)));
+        if (QTest::qWaitFor([recent] { return recent->isVisible(); }, 5000)) {
+            QTest::mouseClick(recent, Qt::LeftButton, {}, recent->actionGeometry(MainForm->rom_1).center());
+            reopenedFile = MainForm->CurrentFileName;
+            reopenedText = MainForm->MainCtrl->text();
+        }
+        MainForm->close();
+    });
+    poll.start(20);
+    const int exitCode = startProgram({"plain.txt"});
+    QDir::setCurrent(savedCurrent);
+    EXPECT_EQ(exitCode, 0);
+    EXPECT_EQ(reopenedFile, document);
+    EXPECT_EQ(reopenedText, "the file named at the start");
+    EXPECT_EQ(*FileHistory, QStringList{document});
+    EXPECT_EQ(readFile(programPath("Data/History/History.u")), document.toUtf8() + "\r\n");
 }

@@ -38,8 +38,9 @@ TEST_F(RichEditFiles, PlainTextLoadsAndSavesByTheLineRules) {
          QByteArray("a\0b\r\nc", 6)},
         {"utf-8 text", "caf\xc3\xa9 \xe2\x82\xac", QString::fromUtf8("caf\xc3\xa9 \xe2\x82\xac"),
          "caf\xc3\xa9 \xe2\x82\xac"},
-        {"invalid utf-8", "\xff\xfe a\xc3 \xe2\x82",
-         QString::fromUtf16(u"\xfffd\xfffd a\xfffd \xfffd\xfffd"), "\xff\xfe a\xc3 \xe2\x82"},
+        // (FE FF, the big-endian byte-order mark, is no mark here: only UTF-16LE's makes Unicode text.)
+        {"invalid utf-8", "\xfe\xff a\xc3 \xe2\x82",
+         QString::fromUtf16(u"\xfffd\xfffd a\xfffd \xfffd\xfffd"), "\xfe\xff a\xc3 \xe2\x82"},
     };
     for (const PlainCase& c : cases) {
         SCOPED_TRACE(c.name);
