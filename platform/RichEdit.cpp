@@ -862,9 +862,8 @@ bool RichEdit::print(const QString& title) {
     for (int style : styles) {
         const QString family = styleFamily(style);
         if (QFontDatabase::isScalable(family)) continue;
-        const QFont standIn = QFontDatabase::systemFont(QFontInfo(QFont(family)).fixedPitch()
-                                                            ? QFontDatabase::FixedFont
-                                                            : QFontDatabase::GeneralFont);
+        const QFont standIn = QFontDatabase::systemFont(
+            QFontInfo(QFont(family)).fixedPitch() ? QFontDatabase::FixedFont : QFontDatabase::GeneralFont);
         sendText(this, SCI_STYLESETFONT, style, QFontInfo(standIn).family().toUtf8().constData());
         standIns.push_back(style);
     }

@@ -6,10 +6,10 @@
 
 #include "Form_mainform.h"
 #include "LumarestNotepad.h"
+#include "StartupSupport.h"
 #include "platform/Application.h"
 #include "platform/MessageBox.h"
 #include "platform/RichEdit.h"
-#include "StartupSupport.h"
 #include "support/ModalDriver.h"
 #include "support/ProgramFixture.h"
 
