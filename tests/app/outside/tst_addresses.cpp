@@ -1,5 +1,3 @@
-#include <QMessageBox>
-
 #include "OutsideFixture.h"
 #include "platform/MessageBox.h"
 #include "settings/Unit_options.h"

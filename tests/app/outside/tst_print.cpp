@@ -1,4 +1,3 @@
-#include <QAbstractButton>
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QLineEdit>
@@ -7,10 +6,10 @@
 #include <QPrinter>
 #include <QRadioButton>
 #include <QScreen>
+#include <functional>
 
 #include "OutsideFixture.h"
 #include "platform/MessageBox.h"
-#include "platform/SpeedButton.h"
 #include "settings/Unit_options.h"
 
 namespace {
@@ -107,7 +106,7 @@ TEST_F(PrintTest, LongDocumentPrintsEveryPageInOrder) {
     const QString pdf = workFolder() + "long.pdf";
     printWithKeys(pdf);
 
-    const QStringList pages = outsidetest::OutsideFixture::pdfPages(pdf);
+    const QStringList pages = pdfPages(pdf);
     EXPECT_GE(pages.size(), 2);
     EXPECT_EQ(pdfInfo(pdf, "Pages").toInt(), pages.size());
     QStringList printed;
