@@ -6,6 +6,7 @@
 #include <QPrinter>
 #include <QRadioButton>
 #include <QScreen>
+#include <QToolButton>
 #include <functional>
 
 #include "OutsideFixture.h"
@@ -28,8 +29,7 @@ protected:
     // Prints to a PDF file as the user does with no printer installed: "Print to File (PDF)", the
     // file's name typed into the dialog's field, Enter.
     static void printToFile(QPrintDialog* dialog, const QString& pdf) {
-        auto* name = dialog->findChild<QLineEdit*>("filename");
-        ASSERT_TRUE(name);
+        auto* name = testsupport::requireChild<QLineEdit>(dialog, "filename");
         ASSERT_TRUE(name->isEnabled()) << "no print to a file offered";
         QApplication::setActiveWindow(dialog);
         name->setFocus();
@@ -88,7 +88,7 @@ TEST_F(PrintTest, CancelledDialogPrintsNothing) {
             auto* choice = dialog->findChild<QRadioButton*>(range);
             EXPECT_TRUE(!choice || !choice->isEnabled() || !choice->isVisible()) << range;
         }
-        dialog->findChild<QLineEdit*>("filename")->setText(pdf);
+        testsupport::requireChild<QLineEdit>(dialog, "filename")->setText(pdf);
         dialog->reject();
     });
     choose({MainForm->File1, MainForm->Printdocument1});
@@ -151,10 +151,9 @@ TEST_F(PrintTest, PageSetupChoicesStayForTheNextPrint) {
     type("A5 landscape page");
     ModalDriver driver;
     driver.on<QPageSetupDialog>("page setup", [](QPageSetupDialog* dialog) {
-        auto* size = dialog->findChild<QComboBox*>("pageSizeCombo");
-        auto* landscape = dialog->findChild<QRadioButton*>("landscape");
-        auto* left = dialog->findChild<QDoubleSpinBox*>("leftMargin");
-        ASSERT_TRUE(size && landscape && left);
+        auto* size = testsupport::requireChild<QComboBox>(dialog, "pageSizeCombo");
+        auto* landscape = testsupport::requireChild<QRadioButton>(dialog, "landscape");
+        auto* left = testsupport::requireChild<QDoubleSpinBox>(dialog, "leftMargin");
         const int a5 = size->findText("A5", Qt::MatchStartsWith);
         ASSERT_GE(a5, 0);
         size->setCurrentIndex(a5);
