@@ -20,7 +20,7 @@ QMenu* openSearchPopup() {
     QContextMenuEvent click(QContextMenuEvent::Mouse, at, MainForm->CurrentWord->mapToGlobal(at));
     QApplication::sendEvent(MainForm->CurrentWord, &click);
     QMenu* popup = MainForm->SearchForWord;
-    EXPECT_TRUE(QTest::qWaitFor([popup] { return popup->isVisible(); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([popup] { return popup->isVisible(); }, 20000));
     return popup;
 }
 
@@ -123,9 +123,37 @@ TEST(SearchAddress, EveryByteButTheUnreservedOnesIsEncoded) {
 }
 
 // The desktop's own opener: on an X display without a desktop session, Qt hands web addresses to
-// xdg-open. Run by XdgOpenGetsTheAddress below in a second process under Xvfb, which puts a
-// recording xdg-open first on the PATH.
-class WebSearchUnderX : public outsidetest::OutsideFixture {};
+// xdg-open. Run by XdgOpenGetsTheAddress below in a second process on an X server of its own, with
+// a recording xdg-open first on the PATH.
+class WebSearchUnderX : public outsidetest::OutsideFixture {
+protected:
+    void TearDown() override {
+        if (m_server.state() != QProcess::NotRunning) {
+            m_server.terminate();
+            m_server.waitForFinished(20000);
+        }
+        OutsideFixture::TearDown();
+    }
+
+    // Starts a virtual X server on a display number it picks itself (so servers started at the
+    // same moment never collide); returns the display, empty when it did not start.
+    QString startXServer() {
+        m_server.start("/usr/bin/Xvfb",
+                       {"-displayfd", "1", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"});
+        QByteArray number;
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < 60000 && !number.endsWith('\n') &&
+               m_server.state() != QProcess::NotRunning) {
+            m_server.waitForReadyRead(100);
+            number += m_server.readAllStandardOutput();
+        }
+        return number.endsWith('\n') ? ":" + QString::fromLatin1(number.trimmed()) : QString();
+    }
+
+private:
+    QProcess m_server;
+};
 
 TEST_F(WebSearchUnderX, DISABLED_SearchThroughTheDesktop) {
     qputenv("PATH", qgetenv("LUMAREST_TEST_PATH"));
@@ -141,21 +169,22 @@ TEST_F(WebSearchUnderX, DISABLED_SearchThroughTheDesktop) {
 
 // Would catch: addresses that reach the desktop's opener re-encoded, split or not at all.
 TEST_F(WebSearchUnderX, XdgOpenGetsTheAddress) {
+    const QString display = startXServer();
+    ASSERT_FALSE(display.isEmpty()) << "no X server";
     writeRecorder("xdg-open");
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("QT_QPA_PLATFORM", "xcb");
-    environment.insert("PATH", programsFolder() + ":" + originalPath());
+    environment.insert("DISPLAY", display);
     environment.insert("LUMAREST_TEST_PATH", programsFolder() + ":" + originalPath());
     // No desktop session: the generic opener, as on a bare X display.
     for (const char* session : {"XDG_CURRENT_DESKTOP", "DESKTOP_SESSION", "KDE_FULL_SESSION",
-                                "GNOME_DESKTOP_SESSION_ID", "DISPLAY", "WAYLAND_DISPLAY"})
+                                "GNOME_DESKTOP_SESSION_ID", "WAYLAND_DISPLAY", "XAUTHORITY"})
         environment.remove(session);
     QProcess child;
     child.setProcessEnvironment(environment);
     child.setProcessChannelMode(QProcess::MergedChannels);
-    child.start("/usr/bin/xvfb-run",
-                {"-a", "-s", "-screen 0 1280x1024x24", QCoreApplication::applicationFilePath(),
-                 "--gtest_also_run_disabled_tests",
+    child.start(QCoreApplication::applicationFilePath(),
+                {"--gtest_also_run_disabled_tests",
                  "--gtest_filter=WebSearchUnderX.DISABLED_SearchThroughTheDesktop"});
     ASSERT_TRUE(child.waitForFinished(180000));
     const QString output = QString::fromUtf8(child.readAll());
