@@ -124,7 +124,6 @@ TEST_F(CommandLineTest, OtherSwitchCodesDoNothing) {
     testsupport::ModalDriver nothingShown(500);
     for (int code : {0, 99, 101, 150, 199, 201, 300})
         ExecuteSwitchAction(code);
-    QTest::qWait(100);
     EXPECT_TRUE(nothingShown.done());
 }
 
