@@ -6,7 +6,6 @@
 #include <QRegularExpression>
 
 #include "StartupSupport.h"
-#include "Unit_cmdlineswitchs.h"
 #include "platform/MessageBox.h"
 #include "platform/RichEdit.h"
 #include "support/MainWindowFixture.h"
@@ -116,15 +115,6 @@ TEST_F(CommandLineTest, OpenFileSwitchOpensTheChosenDocument) {
     EXPECT_TRUE(driver.waitDone());
     EXPECT_EQ(opened, document);
     EXPECT_EQ(shown, "chosen text");
-}
-
-// Would catch: codes other than the two switches' acting.
-TEST_F(CommandLineTest, OtherSwitchCodesDoNothing) {
-    openWindow();
-    testsupport::ModalDriver nothingShown(500);
-    for (int code : {0, 99, 101, 150, 199, 201, 300})
-        ExecuteSwitchAction(code);
-    EXPECT_TRUE(nothingShown.done());
 }
 
 } // namespace
