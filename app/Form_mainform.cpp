@@ -9,6 +9,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
+#include <QPageSetupDialog>
+#include <QPrintDialog>
 #include <QScreen>
 #include <QScopeGuard>
 #include <QTimer>
@@ -84,6 +86,7 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
     createToolButtons();
     createCodeBarAndStatusBar();
     createFileDialogs();
+    createPrintDialogs();
     layOutWindow();
     connectEvents();
 
@@ -186,6 +189,19 @@ void TMainForm::createFileDialogs() {
     SetSaveDialogFilter(DefaultSaveFilter);
 }
 
+void TMainForm::createPrintDialogs() {
+    // The whole document is printed: the dialog offers no page range, selection or current page.
+    PrintDialog = new QPrintDialog(MainCtrl->printer(), this);
+    PrintDialog->setObjectName("PrintDialog");
+    PrintDialog->setWindowTitle("Prinr your document from Lumarest Notepad");
+    PrintDialog->setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintShowPageSize |
+                            QAbstractPrintDialog::PrintCollateCopies);
+    PrintDialog->installEventFilter(new CentreOnScreen(PrintDialog));
+
+    PrintSetup = new QPageSetupDialog(MainCtrl->printer(), this);
+    PrintSetup->setObjectName("PrintSetup");
+}
+
 void TMainForm::layOutWindow() {
     // The cool bar: a border along its top edge, the menu buttons' band above the tool buttons'.
     CoolbarMain->setStyleSheet("#CoolbarMain { border-top: 1px solid palette(dark); }");
@@ -220,6 +236,8 @@ void TMainForm::connectEvents() {
     connect(StatusPanel, &lumarest::Shape::mousePressed, this,
             [this](Qt::MouseButton button) { StatusPanelMouseDown(StatusPanel, button); });
     connect(Splitter, &lumarest::Splitter::moved, this, [this] { SplitterMoved(Splitter); });
+    connect(MainCtrl, &lumarest::RichEdit::urlClicked, this,
+            [this](const QString& url, Qt::MouseButton button) { MainCtrlURLClick(MainCtrl, url, button); });
     connectCodeBar();
     connect(MainCtrl, &QWidget::customContextMenuRequested, this,
             [this] { MainCtrl_Popup->popup(QCursor::pos()); });

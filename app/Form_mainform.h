@@ -13,7 +13,9 @@ class QFrame;
 class QLabel;
 class QListWidget;
 class QMenu;
+class QPageSetupDialog;
 class QPainter;
+class QPrintDialog;
 class QTimer;
 class QToolBar;
 class QToolButton;
@@ -168,6 +170,34 @@ public:
     void connectCodeBar();
 
     // ---- Search-for-word popup and web handlers ----
+    // Printing and the page setup (Form_mainform_print.cpp).
+    void Printdocument1Click(QObject* Sender);
+    void PrintSetup1Click(QObject* Sender);
+    // Web search for the word at the caret, the Windows tools, the desktop's search, detected
+    // addresses and the browser program (Form_mainform_outside.cpp).
+    void SearchForWordPopup(QObject* Sender);
+    void srch1Click(QObject* Sender);
+    void srch2Click(QObject* Sender);
+    void srch3Click(QObject* Sender);
+    void srch4Click(QObject* Sender);
+    void Notepad1Click(QObject* Sender);
+    void WordPad1Click(QObject* Sender);
+    void ClipboardViewer1Click(QObject* Sender);
+    void CharactorMap1Click(QObject* Sender);
+    void Explorer1Click(QObject* Sender);
+    void ControlPanel1Click(QObject* Sender);
+    void InternetExplorer1Click(QObject* Sender);
+    void Paint1Click(QObject* Sender);
+    void Calculator1Click(QObject* Sender);
+    // Starts a Windows tool by its program file name; says so when it cannot.
+    void RunWindowsTool(const QString& ProgramFileName);
+    void FilesandFolders1Click(QObject* Sender);
+    // A click on a detected address: asks, then opens web and mail addresses only.
+    void MainCtrlURLClick(QObject* Sender, const QString& URL, Qt::MouseButton Button);
+    // Opening handler of the Tools menu's "&Web Browser".
+    void WebBrowser1Click(QObject* Sender);
+    void WebBrowserWindow1Click(QObject* Sender);
+    void WebBrowserPreviewClick(QObject* Sender);
 
     // ---- Components ----
     // Cool bar: the flat menu buttons above the tool buttons.
@@ -192,6 +222,9 @@ public:
     QLabel* SizeWindowSep = nullptr;
     QFrame *Bevel4 = nullptr, *Bevel6 = nullptr;
     QTimer* BackupTimer = nullptr;
+    // The print dialog and the page setup, both on the editor's printer.
+    QPrintDialog* PrintDialog = nullptr;
+    QPageSetupDialog* PrintSetup = nullptr;
 
     // The main menu (never shown as a bar: its top-level items drop down from mn1 to mn8), the
     // popup menus of the word label and the editor, and the shortcut actions.
@@ -276,6 +309,7 @@ private:
     void createToolButtons();
     void createCodeBarAndStatusBar();
     void createFileDialogs();
+    void createPrintDialogs();
     void layOutWindow();
     void connectEvents();
 

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "Form_mainform.h"
+#include "Unit_cmdlineswitchs.h"
 #include "Unit_tools.h"
 #include "platform/Application.h"
 #include "platform/MessageBox.h"
@@ -82,6 +83,12 @@ void OpenCommandLineFile() {
     OpenDocumentFile(args.first()); // reports its own failure; the program goes on with an empty document
 }
 
+void HandleCommandLineSwitches() {
+    const QStringList args = ProgramArguments();
+    if (FindCmdLineSwitch(args, "print")) ExecuteSwitchAction(SwitchPrint);
+    if (FindCmdLineSwitch(args, "openfile")) ExecuteSwitchAction(SwitchOpenFile);
+}
+
 int LumarestMain(int argc, char** argv) {
     std::unique_ptr<lumarest::Application> ownApp;
     if (!QApplication::instance()) ownApp = std::make_unique<lumarest::Application>(argc, argv);
@@ -124,7 +131,9 @@ int LumarestMain(int argc, char** argv) {
         lumarest::setApplicationTitle("Lumarest Notepad Professional");
         mainForm = std::make_unique<TMainForm>();
         MainForm = mainForm.get();
+        // Both before the window is first shown: a switch's dialog comes up on its own.
         OpenCommandLineFile();
+        HandleCommandLineSwitches();
     } catch (const std::exception& error) {
         lumarest::showException(error);
         MainForm = nullptr;

@@ -19,6 +19,9 @@ bool LoadHistories();
 bool OpenEmailAccountsIni();
 // Opens the file named by the first argument, unless it is empty or begins with "-".
 void OpenCommandLineFile();
+// Acts on the switches "-print" (the Print command) and then "-openfile" (the open dialog), each at
+// most once however often it is given.
+void HandleCommandLineSwitches();
 
 // Program-wide objects created at start-up and kept until the process ends.
 extern TLumarestList* OpenWithList;

@@ -7,6 +7,7 @@
 #include <QAccessibleWidget>
 #include <QApplication>
 #include <QClipboard>
+#include <QFontDatabase>
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QMimeData>
@@ -652,9 +653,14 @@ void RichEdit::setHideSelection(bool on) {
     sendMessage(this, SCI_HIDESELECTION, on && !hasFocus());
 }
 
+QString RichEdit::styleFamily(int style) const {
+    const RtfCharFormat format = d->styles.format(style);
+    return format.fontName.isEmpty() ? d->font.family() : format.fontName;
+}
+
 void RichEdit::applyBaseStyle(int style) {
     const QFontInfo info(d->font);
-    sendText(this, SCI_STYLESETFONT, style, d->font.family().toUtf8().constData());
+    sendText(this, SCI_STYLESETFONT, style, styleFamily(style).toUtf8().constData());
     sendMessage(this, SCI_STYLESETSIZEFRACTIONAL, style, qMax(100L, long(info.pointSizeF() * 100)));
     sendMessage(this, SCI_STYLESETBOLD, style, d->font.bold());
     sendMessage(this, SCI_STYLESETITALIC, style, d->font.italic());
@@ -665,7 +671,7 @@ void RichEdit::applyBaseStyle(int style) {
 
 void RichEdit::applyRichStyle(int style) {
     const RtfCharFormat format = d->styles.format(style);
-    const QString family = format.fontName.isEmpty() ? d->font.family() : format.fontName;
+    const QString family = styleFamily(style);
     const long size =
         format.halfPoints > 0 ? format.halfPoints * 50L : long(QFontInfo(d->font).pointSizeF() * 100);
     sendText(this, SCI_STYLESETFONT, style, family.toUtf8().constData());
@@ -836,18 +842,39 @@ void RichEdit::focusOutEvent(QFocusEvent* event) {
 // ---- Printing -----------------------------------------------------------------------------------
 
 QPrinter* RichEdit::printer() {
-    if (!m_printer) m_printer = std::make_unique<QsciPrinter>();
+    if (!m_printer) {
+        m_printer = std::make_unique<QsciPrinter>();
+        // The whole printable area until the page setup says otherwise; what it sets then stays.
+        m_printer->setFullPage(false);
+        m_printer->setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+        m_printer->setWrapMode(WrapWord);
+        m_printer->setMagnification(0);
+    }
     return m_printer.get();
 }
 
 bool RichEdit::print(const QString& title) {
     auto* printer = static_cast<QsciPrinter*>(this->printer());
     printer->setDocName(title);
-    printer->setFullPage(false);
-    printer->setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
-    printer->setWrapMode(WrapWord);
-    printer->setMagnification(0);
-    return printer->printRange(this) != 0;
+
+    // Bitmap fonts (the Fixedsys look-alike among them) have no outlines that a printer or a PDF
+    // file can use: while printing, their styles take the desktop's scalable font of the same pitch.
+    std::vector<int> styles = {STYLE_DEFAULT, RtfStyleTable::kPlainStyle};
+    for (const auto& entry : d->styles.entries())
+        styles.push_back(entry.first);
+    std::vector<int> standIns;
+    for (int style : styles) {
+        const QString family = styleFamily(style);
+        if (QFontDatabase::isScalable(family)) continue;
+        const QFont standIn = QFontDatabase::systemFont(
+            QFontInfo(QFont(family)).fixedPitch() ? QFontDatabase::FixedFont : QFontDatabase::GeneralFont);
+        sendText(this, SCI_STYLESETFONT, style, QFontInfo(standIn).family().toUtf8().constData());
+        standIns.push_back(style);
+    }
+    const bool printed = printer->printRange(this) != 0;
+    for (int style : standIns)
+        sendText(this, SCI_STYLESETFONT, style, styleFamily(style).toUtf8().constData());
+    return printed;
 }
 
 } // namespace lumarest

@@ -194,9 +194,10 @@ public:
 
     // ---- Printing ---------------------------------------------------------------------------------
     // The printer that the print and page-setup dialogs configure; kept for the control's lifetime.
+    // Its margins start at zero (the whole printable area); the page setup may change them.
     QPrinter* printer();
-    // Prints the whole text on printer() over each page's printable area, wrapped at words, in the
-    // control's fonts with colours on white, no header or footer. The title names the print job.
+    // Prints the whole text on printer() within its margins, wrapped at words, in the control's
+    // fonts with colours on white, no header or footer. The title names the print job.
     // False when printing failed.
     bool print(const QString& title);
 
@@ -259,6 +260,8 @@ private:
     void applyTabWidth();
     void applyBaseStyle(int style);
     void applyRichStyle(int style);
+    // The font family a style shows its text in.
+    QString styleFamily(int style) const;
     void scanUrls();
     QString urlAt(long bytePos) const;
 

@@ -43,12 +43,51 @@ int openInDesktop(const QUrl& url) {
     return QDesktopServices::openUrl(url) ? ShellSucceeded : SE_ERR_NOASSOC;
 }
 
+// The programs that come with Windows, asked for by their Windows names, and the desktop programs
+// that do their work here, in the order they are looked for on the PATH.
+struct WindowsProgram {
+    const char* windowsName;
+    QStringList standIns;
+};
+
+const WindowsProgram kWindowsPrograms[] = {
+    {"notepad.exe", {"gnome-text-editor", "gedit", "mousepad", "kwrite"}},
+    {"write.exe", {"lowriter", "abiword"}},
+    {"clipbrd.exe", {"xclipboard"}},
+    {"charmap.exe", {"gucharmap", "kcharselect"}},
+    {"control.exe", {"gnome-control-center", "systemsettings", "xfce4-settings-manager"}},
+    {"iexplore.exe", {"x-www-browser"}},
+    {"mspaint.exe", {"kolourpaint", "pinta", "gimp"}},
+    {"calc.exe", {"gnome-calculator", "kcalc", "galculator", "xcalc"}},
+};
+
+// The Windows file browser: the home folder in the desktop's file manager.
+const char* const kExplorer = "explorer.exe";
+
+// The desktop program standing in for a Windows program of that name (names compared without
+// regard to case, as Windows does); empty when it is none of them or none of its stand-ins is
+// installed.
+QString standInFor(const QString& windowsName) {
+    for (const WindowsProgram& program : kWindowsPrograms) {
+        if (windowsName.compare(QLatin1String(program.windowsName), Qt::CaseInsensitive) != 0) continue;
+        for (const QString& standIn : program.standIns) {
+            const QString path = QStandardPaths::findExecutable(standIn);
+            if (!path.isEmpty()) return path;
+        }
+        return QString();
+    }
+    return QString();
+}
+
 int open(const QString& file, const QStringList& arguments, const QString& workingFolder) {
     if (file.isEmpty()) return ERROR_FILE_NOT_FOUND;
     if (!workingFolder.isEmpty() && !QFileInfo(workingFolder).isDir()) return ERROR_PATH_NOT_FOUND;
     if (isAddress(file) && !QFileInfo::exists(file)) return openInDesktop(QUrl(file, QUrl::TolerantMode));
 
-    const QString path = locate(file, workingFolder);
+    QString path = locate(file, workingFolder);
+    if (path.isEmpty() && file.compare(QLatin1String(kExplorer), Qt::CaseInsensitive) == 0)
+        return openInDesktop(QUrl::fromLocalFile(QDir::homePath()));
+    if (path.isEmpty()) path = standInFor(file);
     if (path.isEmpty()) return ERROR_FILE_NOT_FOUND;
     const QFileInfo info(path);
     if (info.isFile() && info.isExecutable()) {

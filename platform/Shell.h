@@ -12,6 +12,9 @@ namespace lumarest {
 // desktop's application for it; a program (an executable file, a bare name found on the PATH) is
 // started with the argument list in the working folder (empty: this program's own). The arguments
 // go to the program as they are, one by one: nothing is ever run through a command interpreter.
+// The Windows programs asked for by name ("notepad.exe", "calc.exe", ...) start the desktop's
+// program for the same work, the first of its kind installed; "explorer.exe" opens the home folder
+// in the desktop's file manager.
 // "find": the desktop's file browser on a folder, where its search finds files and folders.
 enum ShellResult {
     SE_ERR_OOM = 0,           // the system could not start anything at all

@@ -125,6 +125,39 @@ TEST(Shell, OpensDocumentsFoldersAndAddressesInTheDesktop) {
     EXPECT_FALSE(QFile::exists(dir.filePath("ran")));
 }
 
+// The Windows programs are found as the desktop programs doing their work, in a fixed order of
+// preference; the Windows name in any case, as Windows compares names.
+// Would catch: the order ignored, a later stand-in chosen while an earlier one is installed, or a
+// missing tool reported as anything but "file not found".
+TEST(Shell, WindowsProgramsStartTheFirstInstalledStandIn) {
+    QTemporaryDir dir;
+    struct PathGuard {
+        QByteArray saved = qgetenv("PATH");
+        ~PathGuard() { qputenv("PATH", saved); }
+    } onlyTheseProgramsOnThePath;
+    qputenv("PATH", dir.path().toUtf8());
+    for (const char* name : {"kwrite", "gedit", "kcalc"}) {
+        const QString program = dir.filePath(name);
+        QFile script(program);
+        ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+        script.write("#!/bin/sh\necho END > \"$0.ran\"\n");
+        script.close();
+        QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    DesktopShell shell;
+    EXPECT_GT(shell.execute("open", "NotePad.EXE", {}, QString()), 32);
+    EXPECT_EQ(waitForFile(dir.filePath("gedit.ran")), "END\n");
+    EXPECT_GT(shell.execute("open", "calc.exe", {}, QString()), 32);
+    EXPECT_EQ(waitForFile(dir.filePath("kcalc.ran")), "END\n");
+    EXPECT_EQ(shell.execute("open", "mspaint.exe", {}, QString()), lumarest::ERROR_FILE_NOT_FOUND);
+    EXPECT_FALSE(QFile::exists(dir.filePath("kwrite.ran")));
+
+    UrlCatcher fileManager({"file"});
+    EXPECT_GT(shell.execute("open", "Explorer.exe", {}, QString()), 32);
+    ASSERT_EQ(fileManager.urls.size(), 1);
+    EXPECT_EQ(fileManager.urls[0], QUrl::fromLocalFile(QDir::homePath()));
+}
+
 // While a recorder is installed nothing is started, and every verb is seen with its arguments;
 // once it is gone the desktop's shell is back.
 TEST(Shell, RecorderTakesThePlaceOfTheDesktopWhileItLives) {

@@ -8,6 +8,7 @@
 
 #include "Form_mainform.h"
 #include "LumarestNotepad.h"
+#include "StartupSupport.h"
 #include "platform/Application.h"
 #include "platform/MessageBox.h"
 #include "platform/RichEdit.h"
@@ -25,29 +26,8 @@ const QString kFailureC =
     "Some important Lumarest Notepad files could not be opened.  Please make sure Lumarest "
     "Notepad is installed and try again!";
 
-int startProgram(QStringList arguments = {}) {
-    arguments.prepend("LumarestNotepad");
-    QList<QByteArray> storage;
-    std::vector<char*> argv;
-    for (const auto& argument : arguments)
-        storage << argument.toLocal8Bit();
-    for (auto& bytes : storage)
-        argv.push_back(bytes.data());
-    argv.push_back(nullptr);
-    return LumarestMain(static_cast<int>(storage.size()), argv.data());
-}
-
-// Closes the main window as soon as the message loop shows it.
-void closeMainWindowWhenShown() {
-    auto* poll = new QTimer;
-    QObject::connect(poll, &QTimer::timeout, [poll] {
-        if (MainForm && MainForm->isVisible() && !QApplication::activeModalWidget()) {
-            poll->deleteLater();
-            MainForm->close();
-        }
-    });
-    poll->start(20);
-}
+using startup_test::closeMainWindowWhenShown;
+using startup_test::startProgram;
 } // namespace
 
 class StartupTest : public testsupport::ProgramFixture {};
@@ -151,7 +131,7 @@ TEST_F(StartupTest, FirstArgumentOpensTheDocument) {
     };
     const Case cases[] = {
         {{document}, document},
-        {{"-print", document}, ""},
+        {{"-nosuchswitch", document}, ""},
         {{"", document}, ""},
     };
     for (const auto& c : cases) {

@@ -3,7 +3,9 @@
 // printing with a title, and the change and selection signals.
 #include "RichEditTestSupport.h"
 
+#include <QFontDatabase>
 #include <QPrinter>
+#include <QProcess>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -400,6 +402,33 @@ TEST_F(RichEditEditing, PrintsWithTheTitle) {
     // A printer that cannot be used is a failure the caller hears of.
     printer->setOutputFileName(path("no/such/folder/out.pdf"));
     EXPECT_FALSE(editor.print("title"));
+}
+
+// Would catch: a bitmap font (the Fixedsys look-alike) put into the printout, where its glyphs come
+// out unreadable, the screen font not put back afterwards, or printing resetting the margins the page
+// setup chose.
+TEST_F(RichEditEditing, PrintsBitmapFontsReadablyAndKeepsTheMargins) {
+    ASSERT_FALSE(QFontDatabase::isScalable("Fixedsys")) << "the bitmap Fixedsys of fonts-wine is needed";
+    editor.setFont(QFont("Fixedsys", 10));
+    editor.setText("Readable printed text\nin two lines\n");
+    QPrinter* printer = editor.printer();
+    printer->setOutputFormat(QPrinter::PdfFormat);
+    printer->setOutputFileName(path("bitmap.pdf"));
+    const QMarginsF margins(30, 20, 10, 5);
+    printer->setPageMargins(margins, QPageLayout::Millimeter);
+    ASSERT_TRUE(editor.print(QString()));
+
+    QProcess text;
+    text.start("/usr/bin/pdftotext", {"-layout", path("bitmap.pdf"), "-"});
+    ASSERT_TRUE(text.waitForFinished(60000));
+    const QStringList lines = QString::fromUtf8(text.readAllStandardOutput()).split('\n');
+    ASSERT_GE(lines.size(), 2);
+    EXPECT_EQ(lines[0].trimmed().toStdString(), "Readable printed text");
+    EXPECT_EQ(lines[1].trimmed().toStdString(), "in two lines");
+    EXPECT_EQ(printer->pageLayout().margins(QPageLayout::Millimeter), margins);
+    char family[64] = {};
+    editor.SendScintilla(QsciScintillaBase::SCI_STYLEGETFONT, 0ul, family);
+    EXPECT_STREQ(family, "Fixedsys");
 }
 
 } // namespace

@@ -1,0 +1,50 @@
+#include "Unit_weblinks.h"
+
+#include <QUrl>
+
+namespace {
+
+// The hosts of the four search services.
+const char* const kMsnSearchHost = "search.msn.com";
+const char* const kYahooSearchHost = "search.yahoo.com";
+const char* const kGoogleSearchHost = "www.google.com";
+const char* const kAltavistaSearchHost = "www.altavista.com";
+
+struct SearchRow {
+    const char* host;
+    const char* beforeWord; // path and query start
+    const char* afterWord;  // the fixed tail
+};
+
+// By service, in menu order.
+const SearchRow kSearchServices[] = {
+    {kMsnSearchHost, "/results.asp?q=", "&FORM=SMCRT&cfg=SMCINITIAL&v=1&un=doc"},
+    {kYahooSearchHost, "/bin/query?p=", "&hc=0&hs=0"},
+    {kGoogleSearchHost, "/search?q=", "&hl=en&lr="},
+    {kAltavistaSearchHost, "/q?pg=q&q=", "&kl=&what=web"},
+};
+
+const char* const kOpenedSchemes[] = {"http://", "https://", "ftp://", "mailto:"};
+const char* const kWebPrefix = "www.";
+
+} // namespace
+
+QString PercentEncodeWord(const QString& word) {
+    return QString::fromLatin1(QUrl::toPercentEncoding(word));
+}
+
+QString SearchAddress(int service, const QString& word) {
+    if (service < SearchMsn || service > SearchAltavista) return QString();
+    const SearchRow& row = kSearchServices[service - SearchMsn];
+    return QStringLiteral("http://") + QLatin1String(row.host) + QLatin1String(row.beforeWord) +
+           PercentEncodeWord(word) + QLatin1String(row.afterWord);
+}
+
+QString WebAddressToOpen(const QString& address) {
+    for (const char* scheme : kOpenedSchemes)
+        if (address.startsWith(QLatin1String(scheme), Qt::CaseInsensitive)) return address;
+    // The way the Windows shell takes a bare "www." address: as a web page.
+    if (address.startsWith(QLatin1String(kWebPrefix), Qt::CaseInsensitive))
+        return QStringLiteral("http://") + address;
+    return QString();
+}
