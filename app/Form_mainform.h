@@ -19,6 +19,7 @@ class QPrintDialog;
 class QTimer;
 class QToolBar;
 class QToolButton;
+class TLumarestList;
 namespace lumarest {
 class OwnerDrawMenu;
 class RichEdit;
@@ -149,6 +150,19 @@ public:
     // ---- Tools menu handlers ----
     // "Encrypt File" (Tag 0) and "Decrypt File" (Tag 1) of "Encryption..." (Form_mainform_security.cpp).
     void GoEncryptAndDecrypt(QObject* Sender);
+
+    // ---- Program lists, history manager, run program (Form_mainform_programs.cpp) ----
+    // Opening handlers of "&Open With..." and "&My Tools...": one item per entry of their list.
+    void mnOpenWithClick(QObject* Sender);
+    void mnMyToolsClick(QObject* Sender);
+    // An Open With or My Tools item: starts the entry's program (Open With on the document's file).
+    void OpenWithItemClick(QObject* Sender);
+    void MyToolsItemClick(QObject* Sender);
+    void DynamicMenuDrawItem(QAction* Item, QPainter& Canvas, QRect Rect, bool Selected);
+    void ChangeList1Click(QObject* Sender);
+    void ConfigureList1Click(QObject* Sender);
+    void HistoryManager1Click(QObject* Sender);
+    void RunDosWindowsProgram1Click(QObject* Sender);
 
     // ---- Options and Help menu handlers (Form_mainform_options.cpp) ----
     // Shows the options dialog, then applies the settings whichever way it closed.
@@ -315,6 +329,9 @@ private:
 
     // Runs a handler of the command table for a menu item, tool button or action.
     void runCommand(Handler handler, QObject* sender);
+    // Replaces the items after the first two of a program submenu by one item per name of the list,
+    // each running Click.
+    void rebuildProgramMenu(QAction* Submenu, const TLumarestList& List, bool Enabled, Handler Click);
     int m_runningCommands = 0; // commands whose handler has not returned yet
     // The editor's font as the settings left it ("Font Name" only replaces a name it holds).
     QFont m_editorFont;

@@ -81,12 +81,12 @@ const TMainForm::CommandBinding TMainForm::Commands[] = {
     {"mnWinampBarClick", nullptr},
     {"Number1Click", nullptr},
     // Program lists, history manager, run program
-    {"mnOpenWithClick", nullptr},
-    {"ChangeList1Click", nullptr},
-    {"mnMyToolsClick", nullptr},
-    {"ConfigureList1Click", nullptr},
-    {"HistoryManager1Click", nullptr},
-    {"RunDosWindowsProgram1Click", nullptr},
+    {"mnOpenWithClick", &TMainForm::mnOpenWithClick},
+    {"ChangeList1Click", &TMainForm::ChangeList1Click},
+    {"mnMyToolsClick", &TMainForm::mnMyToolsClick},
+    {"ConfigureList1Click", &TMainForm::ConfigureList1Click},
+    {"HistoryManager1Click", &TMainForm::HistoryManager1Click},
+    {"RunDosWindowsProgram1Click", &TMainForm::RunDosWindowsProgram1Click},
     // Windows integration, encryption, passages, codebase, project manager
     {"WindowsIntergration1Click", nullptr},
     {"SaveEncrypted1Click", &TMainForm::SaveEncrypted1Click},

@@ -88,10 +88,23 @@ void OwnerDrawMenu::setItemHandlers(MenuDrawHandler draw, MenuMeasureHandler mea
     m_defaultHandlers = {std::move(draw), std::move(measure)};
 }
 
+// An item's own handlers, kept by the item itself so that they go with it: a menu learns nothing
+// when one of its items is deleted (QMenu cuts the item's connections to it on the way).
+class ItemHandlers : public QObject {
+public:
+    ItemHandlers(QAction* item, OwnerDrawMenu::Handlers handlers) : QObject(item), handlers(std::move(handlers)) {}
+    static ItemHandlers* of(const QAction* item) {
+        if (item)
+            for (QObject* child : item->children())
+                if (auto* own = dynamic_cast<ItemHandlers*>(child)) return own;
+        return nullptr;
+    }
+    OwnerDrawMenu::Handlers handlers;
+};
+
 void OwnerDrawMenu::setItemHandlers(QAction* item, MenuDrawHandler draw, MenuMeasureHandler measure) {
-    if (!m_itemHandlers.contains(item))
-        connect(item, &QObject::destroyed, this, [this, item] { m_itemHandlers.remove(item); });
-    m_itemHandlers.insert(item, {std::move(draw), std::move(measure)});
+    delete ItemHandlers::of(item);
+    new ItemHandlers(item, {std::move(draw), std::move(measure)});
 }
 
 QAction* OwnerDrawMenu::addItem(const QString& caption) {
@@ -110,8 +123,8 @@ OwnerDrawMenu* OwnerDrawMenu::subMenu(QAction* item) {
 }
 
 const OwnerDrawMenu::Handlers& OwnerDrawMenu::handlersOf(const QAction* item) const {
-    auto found = m_itemHandlers.constFind(item);
-    return found != m_itemHandlers.constEnd() ? *found : m_defaultHandlers;
+    const ItemHandlers* own = ItemHandlers::of(item);
+    return own ? own->handlers : m_defaultHandlers;
 }
 
 QSize OwnerDrawMenu::measureItem(const QAction* item) const {

@@ -1,5 +1,4 @@
 #pragma once
-#include <QHash>
 #include <QKeySequence>
 #include <QMenu>
 #include <QProxyStyle>
@@ -36,7 +35,8 @@ public:
 
     // The handlers for every item that has none of its own.
     void setItemHandlers(MenuDrawHandler draw, MenuMeasureHandler measure);
-    // Handlers for one item (the run-time items that draw themselves); forgotten with the item.
+    // Handlers for one item (the run-time items that draw themselves), in whatever menu it is
+    // shown; they live as long as the item.
     void setItemHandlers(QAction* item, MenuDrawHandler draw, MenuMeasureHandler measure);
 
     // Adds an item; "-" makes a separator.
@@ -53,6 +53,7 @@ protected:
 
 private:
     friend class OwnerDrawMenuStyle;
+    friend class ItemHandlers;
     struct Handlers {
         MenuDrawHandler draw;
         MenuMeasureHandler measure;
@@ -60,7 +61,6 @@ private:
     const Handlers& handlersOf(const QAction* item) const;
 
     Handlers m_defaultHandlers;
-    QHash<const QAction*, Handlers> m_itemHandlers;
     // The item the menu is laying out right now: the style asks for sizes without naming it.
     mutable const QAction* m_itemBeingLaidOut = nullptr;
 };

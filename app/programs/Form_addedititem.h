@@ -1,0 +1,30 @@
+#pragma once
+#include "dialogs/Form_baseform.h"
+
+class QLabel;
+class QLineEdit;
+namespace lumarest {
+class SpeedButton;
+}
+
+// "Add/Edit Item": one entry of a program list, a name and the program it starts. OK (mrOk) is
+// offered while both are filled in; the caller reads ProgramName and ProgramFile afterwards. For an
+// edit the caller makes the name read-only.
+class TAddEditItem : public TBaseForm {
+    Q_OBJECT
+public:
+    explicit TAddEditItem(QWidget* Owner);
+
+    QLabel* Label1;
+    QLabel* Label2;
+    QLineEdit* ProgramName;
+    QLineEdit* ProgramFile;
+    lumarest::SpeedButton* RxSpeedButton1; // browse for the program
+    TLumarestButton* btnOK;
+    TLumarestButton* LumarestButton2; // "&Cancel"
+
+    void AddEditItemChange(QObject* Sender);
+    void RxSpeedButton1Click(QObject* Sender);
+};
+
+extern TAddEditItem* AddEditItem;
