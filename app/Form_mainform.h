@@ -329,10 +329,10 @@ private:
 
     // Runs a handler of the command table for a menu item, tool button or action.
     void runCommand(Handler handler, QObject* sender);
+    int m_runningCommands = 0; // commands whose handler has not returned yet
     // Replaces the items after the first two of a program submenu by one item per name of the list,
     // each running Click.
     void rebuildProgramMenu(QAction* Submenu, const TLumarestList& List, bool Enabled, Handler Click);
-    int m_runningCommands = 0; // commands whose handler has not returned yet
     // The editor's font as the settings left it ("Font Name" only replaces a name it holds).
     QFont m_editorFont;
 };

@@ -39,7 +39,8 @@ void runListEntry(const TLumarestList& list, const QString& name, const QStringL
 
 } // namespace
 
-void TMainForm::rebuildProgramMenu(QAction* Submenu, const TLumarestList& List, bool Enabled, Handler Click) {
+void TMainForm::rebuildProgramMenu(QAction* Submenu, const TLumarestList& List, bool Enabled,
+                                   Handler Click) {
     auto* menu = qobject_cast<lumarest::OwnerDrawMenu*>(Submenu->menu());
     Q_ASSERT(menu);
     const QList<QAction*> items = menu->actions();
@@ -65,7 +66,8 @@ void TMainForm::rebuildProgramMenu(QAction* Submenu, const TLumarestList& List, 
 }
 
 void TMainForm::mnOpenWithClick(QObject* Sender) {
-    rebuildProgramMenu(mnOpenWith, *OpenWithList, !GetCurrentFileName().isEmpty(), &TMainForm::OpenWithItemClick);
+    rebuildProgramMenu(mnOpenWith, *OpenWithList, !GetCurrentFileName().isEmpty(),
+                       &TMainForm::OpenWithItemClick);
 }
 
 void TMainForm::mnMyToolsClick(QObject* Sender) {

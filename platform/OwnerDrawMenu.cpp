@@ -92,7 +92,8 @@ void OwnerDrawMenu::setItemHandlers(MenuDrawHandler draw, MenuMeasureHandler mea
 // when one of its items is deleted (QMenu cuts the item's connections to it on the way).
 class ItemHandlers : public QObject {
 public:
-    ItemHandlers(QAction* item, OwnerDrawMenu::Handlers handlers) : QObject(item), handlers(std::move(handlers)) {}
+    ItemHandlers(QAction* item, OwnerDrawMenu::Handlers handlers)
+        : QObject(item), handlers(std::move(handlers)) {}
     static ItemHandlers* of(const QAction* item) {
         if (item)
             for (QObject* child : item->children())

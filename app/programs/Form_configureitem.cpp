@@ -93,8 +93,8 @@ bool TConfigureList::runItemDialog(const QString& fixedName, const QString& prog
         AddEditItem->ProgramName->setReadOnly(true);
         QPalette palette = AddEditItem->ProgramName->palette();
         palette.setColor(QPalette::Base, lumarest::colorFromValue(clBtnFace));
-        palette.setColor(QPalette::Text,
-                         lumarest::colorFromValue(lumarest::systemColorValue(lumarest::SystemColor::ButtonText)));
+        palette.setColor(QPalette::Text, lumarest::colorFromValue(
+                                             lumarest::systemColorValue(lumarest::SystemColor::ButtonText)));
         AddEditItem->ProgramName->setPalette(palette);
         AddEditItem->ProgramName->setText(fixedName);
         AddEditItem->ProgramFile->setText(program);
@@ -156,10 +156,11 @@ void TConfigureList::LumarestButton4Click(QObject*) {
 
 void TConfigureList::FormCloseQuery(QObject*, bool& CanClose) {
     if (!ConfiguredList->SaveToFile(GetProgramPath("Data/") + ListFileName))
-        ShowMessageBox(QStringLiteral("Lumarest Notepad could not update the file that holds the list data.  The "
-                                      "tool you have just configured will work like the updated version until "
-                                      "you restart Lumarest Notepad!"),
-                       QStringLiteral("Cannot update file!"), MB_OK | MB_ICONERROR);
+        ShowMessageBox(
+            QStringLiteral("Lumarest Notepad could not update the file that holds the list data.  The "
+                           "tool you have just configured will work like the updated version until "
+                           "you restart Lumarest Notepad!"),
+            QStringLiteral("Cannot update file!"), MB_OK | MB_ICONERROR);
     CanClose = true;
 }
 

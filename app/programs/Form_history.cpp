@@ -18,8 +18,8 @@ bool isExistingFile(const QString& name) {
 } // namespace
 
 TFormHistory::TFormHistory(QWidget* Owner)
-    : TBaseForm(Owner, QStringLiteral("Manager History"), QStringLiteral("Lets you view and manager your history."),
-                559, 430) {
+    : TBaseForm(Owner, QStringLiteral("Manager History"),
+                QStringLiteral("Lets you view and manager your history."), 559, 430) {
     HistoryList = new TAutoListBox(this);
     HistoryList->setObjectName(QStringLiteral("HistoryList"));
     HistoryList->setGeometry(12, 72, 537, 317);
@@ -43,7 +43,8 @@ TFormHistory::TFormHistory(QWidget* Owner)
     LumarestButton1->setCancel(true);
     LumarestButton1->setModalResult(mrOk);
 
-    connect(HistoryList, &QListWidget::itemSelectionChanged, this, [this] { HistoryListClick(HistoryList); });
+    connect(HistoryList, &QListWidget::itemSelectionChanged, this,
+            [this] { HistoryListClick(HistoryList); });
     connect(btnOpenFile, &QPushButton::clicked, this, [this] { btnOpenFileClick(btnOpenFile); });
     connect(btnClear, &QPushButton::clicked, this, [this] { btnClearClick(btnClear); });
     connect(LumarestButton4, &QPushButton::clicked, this, [this] { LumarestButton4Click(LumarestButton4); });
@@ -79,10 +80,11 @@ void TFormHistory::btnOpenFileClick(QObject*) {
 
 void TFormHistory::btnClearClick(QObject*) {
     if (FileHistory->isEmpty()) return;
-    const int answer = ShowMessageBox(QStringLiteral("The history contains %1 items.\n\nAre you sure you want to "
-                                                     "clear the history?")
-                                          .arg(FileHistory->size()),
-                                      QStringLiteral("Clear the history?"), MB_YESNO | MB_ICONERROR);
+    const int answer =
+        ShowMessageBox(QStringLiteral("The history contains %1 items.\n\nAre you sure you want to "
+                                      "clear the history?")
+                           .arg(FileHistory->size()),
+                       QStringLiteral("Clear the history?"), MB_YESNO | MB_ICONERROR);
     if (answer == IDYES) {
         FileHistory->ClearItems();
         FileHistory->SaveHistory();

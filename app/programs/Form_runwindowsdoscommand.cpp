@@ -26,7 +26,8 @@ TRunWindowsDosCommand::TRunWindowsDosCommand(QWidget* Owner)
                 QStringLiteral("Here you can run/execute Windows and Dos programs/commands."), 398, 338) {
     // A group box at the left and top given, holding an editable drop-down and its browse button.
     const auto makeField = [this](const char* caption, int top, QGroupBox*& group, QComboBox*& field,
-                                  lumarest::SpeedButton*& browse, const char* fieldName, const char* browseName) {
+                                  lumarest::SpeedButton*& browse, const char* fieldName,
+                                  const char* browseName) {
         group = new QGroupBox(QLatin1String(caption), this);
         group->setGeometry(8, top, 381, 45);
         field = new QComboBox(group);
@@ -40,7 +41,8 @@ TRunWindowsDosCommand::TRunWindowsDosCommand(QWidget* Owner)
         browse->setIcon(QIcon(QStringLiteral(":/glyphs/open.png")));
         browse->setGeometry(348, 16, 25, 21);
     };
-    makeField("File name/Command", 68, GroupBox1, CB_FileName, RxSpeedButton1, "CB_FileName", "RxSpeedButton1");
+    makeField("File name/Command", 68, GroupBox1, CB_FileName, RxSpeedButton1, "CB_FileName",
+              "RxSpeedButton1");
     makeField("Command Line params", 116, GroupBox2, CB_CommandLine, RxSpeedButton2, "CB_CommandLine",
               "RxSpeedButton2");
     makeField("Working Directory", 164, GroupBox3, CB_WorkingDir, RxSpeedButton3, "CB_WorkingDir",
@@ -147,17 +149,17 @@ void TRunWindowsDosCommand::btnOKClick(QObject*) {
     RunWorkingDirsHistory->SaveHistory();
     RunCommandLinesHistory->SaveHistory();
 
-    const int result =
-        throughShell
-            ? lumarest::shellStart(QLatin1String(kCommandInterpreter), {"-c", file + ' ' + parameters}, folder)
-            : lumarest::shellStart(file, splitShellWords(parameters), folder);
+    const int result = throughShell ? lumarest::shellStart(QLatin1String(kCommandInterpreter),
+                                                           {"-c", file + ' ' + parameters}, folder)
+                                    : lumarest::shellStart(file, splitShellWords(parameters), folder);
     if (lumarest::shellSucceeded(result)) {
         done(mrOk);
         return;
     }
-    ShowMessageBox(QStringLiteral("Lumarest Notepad could not execute the specified file/document/command.  The "
-                                  "following error code was produced: %1.\n\nLook in the Help File for "
-                                  "\"Running Program Error Codes\" to learn more!")
-                       .arg(result),
-                   QStringLiteral("Cannot execute file/command1!"), MB_OK | MB_ICONERROR);
+    ShowMessageBox(
+        QStringLiteral("Lumarest Notepad could not execute the specified file/document/command.  The "
+                       "following error code was produced: %1.\n\nLook in the Help File for "
+                       "\"Running Program Error Codes\" to learn more!")
+            .arg(result),
+        QStringLiteral("Cannot execute file/command1!"), MB_OK | MB_ICONERROR);
 }

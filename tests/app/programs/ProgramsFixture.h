@@ -15,10 +15,13 @@ protected:
     // Writes a recording program into the work folder; returns its full path.
     QString makeRecorder(const QString& name = QStringLiteral("recorder.sh")) {
         const QString script = workFolder() + name;
-        writeFile(script, "#!/bin/sh\n"
-                          "record='" + recordOf(script).toUtf8() + "'\n"
-                          "{ printf '%s\\0' \"$(pwd -P)\"; for a in \"$@\"; do printf '%s\\0' \"$a\"; done; } "
-                          "> \"$record.part\" && mv \"$record.part\" \"$record\"\n");
+        writeFile(script,
+                  "#!/bin/sh\n"
+                  "record='" +
+                      recordOf(script).toUtf8() +
+                      "'\n"
+                      "{ printf '%s\\0' \"$(pwd -P)\"; for a in \"$@\"; do printf '%s\\0' \"$a\"; done; } "
+                      "> \"$record.part\" && mv \"$record.part\" \"$record\"\n");
         QFile::setPermissions(script, QFile::permissions(script) | QFileDevice::ExeOwner);
         return script;
     }
@@ -41,10 +44,13 @@ protected:
     static void reloadLists() { ASSERT_TRUE(LoadMenuLists()); }
 
     // The run-time items of an open program submenu: every item after the first two.
-    static QList<QAction*> dynamicItems(QMenu* menu) { return menu ? menu->actions().mid(2) : QList<QAction*>(); }
+    static QList<QAction*> dynamicItems(QMenu* menu) {
+        return menu ? menu->actions().mid(2) : QList<QAction*>();
+    }
     static QStringList captionsOf(const QList<QAction*>& items) {
         QStringList captions;
-        for (QAction* item : items) captions << item->text();
+        for (QAction* item : items)
+            captions << item->text();
         return captions;
     }
     // Clicks the run-time item that stands for the entry of that name in an open submenu.

@@ -19,10 +19,12 @@ using testsupport::ModalDriver;
 constexpr TColor kActiveBar = 10714164;
 constexpr TColor kInactiveBar = 8224125;
 
-const char* const kColonOrLineBreak = "The program name cannot contain a colon (:), and neither field can contain "
-                                      "a line break.  Please change them and try again!";
-const char* const kAlreadyThere = "This item already exists.  You must either remove the current item and add "
-                                  "the new item or edit the current item!";
+const char* const kColonOrLineBreak =
+    "The program name cannot contain a colon (:), and neither field can contain "
+    "a line break.  Please change them and try again!";
+const char* const kAlreadyThere =
+    "This item already exists.  You must either remove the current item and add "
+    "the new item or edit the current item!";
 
 class ConfigureListTest : public ProgramsFixture {
 protected:
@@ -32,18 +34,24 @@ protected:
         reloadLists();
         openWindow();
     }
-    static void changeOpenWithList() { choose({MainForm->File1, MainForm->mnOpenWith, MainForm->ChangeList1}); }
-    static void configureMyTools() { choose({MainForm->Tools1, MainForm->mnMyTools, MainForm->ConfigureList1}); }
+    static void changeOpenWithList() {
+        choose({MainForm->File1, MainForm->mnOpenWith, MainForm->ChangeList1});
+    }
+    static void configureMyTools() {
+        choose({MainForm->Tools1, MainForm->mnMyTools, MainForm->ConfigureList1});
+    }
 
     static QStringList itemsOf(const TAutoListBox* list) {
         QStringList items;
-        for (int row = 0; row < list->count(); ++row) items << list->item(row)->text();
+        for (int row = 0; row < list->count(); ++row)
+            items << list->item(row)->text();
         return items;
     }
     static void clickRow(TAutoListBox* list, const QString& text) {
         const auto found = list->findItems(text, Qt::MatchExactly);
         ASSERT_FALSE(found.isEmpty()) << text.toStdString();
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(found.first()).center());
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                          list->visualItemRect(found.first()).center());
     }
     // A step that fills the Add/Edit dialog as typed and confirms it.
     static void addItemStep(ModalDriver& driver, const QString& name, const QString& program) {
@@ -192,7 +200,8 @@ TEST_F(ConfigureListTest, EveryWayOfClosingWritesTheList) {
         {"Done", [](TConfigureList* dialog) { clickButtonNamed(dialog, "&Done"); }},
         {"Enter", [](TConfigureList* dialog) { QTest::keyClick(dialog, Qt::Key_Return); }},
         {"Escape", [](TConfigureList* dialog) { QTest::keyClick(dialog->ListItems, Qt::Key_Escape); }},
-        {"close button", [](TConfigureList* dialog) { QTest::mouseClick(dialog->btnClose, Qt::LeftButton); }},
+        {"close button",
+         [](TConfigureList* dialog) { QTest::mouseClick(dialog->btnClose, Qt::LeftButton); }},
     };
     for (const auto& way : ways) {
         writeFile(programPath("Data/Open With List.u"), "stale");
@@ -223,9 +232,10 @@ TEST_F(ConfigureListTest, UnwritableListFileKeepsTheChangeInMemory) {
         clickButtonNamed(dialog, "&Done");
     });
     addItemStep(driver, "New", "/bin/new");
-    driver.answerBox("Lumarest Notepad could not update the file that holds the list data.  The tool you have "
-                     "just configured will work like the updated version until you restart Lumarest Notepad!",
-                     "Cannot update file!", MB_OK | MB_ICONERROR, IDOK);
+    driver.answerBox(
+        "Lumarest Notepad could not update the file that holds the list data.  The tool you have "
+        "just configured will work like the updated version until you restart Lumarest Notepad!",
+        "Cannot update file!", MB_OK | MB_ICONERROR, IDOK);
     configureMyTools();
     ASSERT_TRUE(driver.waitDone());
     EXPECT_EQ(ConfigureList, nullptr);

@@ -18,7 +18,8 @@ protected:
     // The file history as the start-up would load it from these entries, newest first.
     void useHistory(const QStringList& entries) {
         QByteArray bytes;
-        for (const QString& entry : entries) bytes += entry.toUtf8() + "\r\n";
+        for (const QString& entry : entries)
+            bytes += entry.toUtf8() + "\r\n";
         writeFile(programPath("Data/History/History.u"), bytes);
         ASSERT_TRUE(LoadHistories());
     }
@@ -28,11 +29,13 @@ protected:
     }
     static QStringList itemsOf(const TAutoListBox* list) {
         QStringList items;
-        for (int row = 0; row < list->count(); ++row) items << list->item(row)->text();
+        for (int row = 0; row < list->count(); ++row)
+            items << list->item(row)->text();
         return items;
     }
     static void clickRow(TAutoListBox* list, int row) {
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row)).center());
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                          list->visualItemRect(list->item(row)).center());
     }
 };
 
@@ -42,8 +45,12 @@ TEST_F(HistoryManager, OpensFromItsThreePlaces) {
     openWindow();
     const std::function<void()> ways[] = {
         [] { press(Qt::Key_H); },
-        [] { choose({MainForm->Tools1, MainForm->HistoryManager1}); },
-        [] { choose({MainForm->File1, MainForm->Recentlyopen1, MainForm->N7}); },
+        [] {
+            choose({MainForm->Tools1, MainForm->HistoryManager1});
+        },
+        [] {
+            choose({MainForm->File1, MainForm->Recentlyopen1, MainForm->N7});
+        },
     };
     for (const auto& open : ways) {
         ModalDriver driver;

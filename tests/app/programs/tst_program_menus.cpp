@@ -91,8 +91,8 @@ TEST_F(ProgramMenus, OpenWithPassesTheNameAsOneArgument) {
     const QString recorder = makeRecorder();
     writeLists("Recorder:" + recorder.toUtf8() + "\r\n", "");
     openWindow();
-    const QString name =
-        openDocument("a b \"double\" 'single' ;$(touch pwned) `touch pwned2` $HOME\nsecond line.txt", "text");
+    const QString name = openDocument(
+        "a b \"double\" 'single' ;$(touch pwned) `touch pwned2` $HOME\nsecond line.txt", "text");
     clickEntry(openWithMenu(), "Recorder");
     const auto record = waitForRecord(recorder);
     ASSERT_TRUE(record);
@@ -123,7 +123,8 @@ TEST_F(ProgramMenus, EmptyProgramIsReported) {
     openWindow();
     openDocument("doc.txt", "text");
     testsupport::ShellRecorder shell;
-    const std::function<QMenu*()> menus[] = {[this] { return openWithMenu(); }, [this] { return myToolsMenu(); }};
+    const std::function<QMenu*()> menus[] = {[this] { return openWithMenu(); },
+                                             [this] { return myToolsMenu(); }};
     for (const auto& menu : menus) {
         ModalDriver driver;
         driver.answerBox("There was an error reading the selected/specified value!", "Error getting value!",

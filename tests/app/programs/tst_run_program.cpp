@@ -40,7 +40,8 @@ protected:
     }
     static QStringList itemsOf(const QComboBox* field) {
         QStringList items;
-        for (int i = 0; i < field->count(); ++i) items << field->itemText(i);
+        for (int i = 0; i < field->count(); ++i)
+            items << field->itemText(i);
         return items;
     }
     // The expected start of a history file after a run put this value on top.
@@ -57,14 +58,17 @@ TEST_F(RunProgram, OpensWithEmptyFieldsAndTheRunHistories) {
     openWindow();
     const std::function<void()> ways[] = {
         [] { press(Qt::Key_Y); },
-        [] { choose({MainForm->Tools1, MainForm->RunDosWindowsProgram1}); },
+        [] {
+            choose({MainForm->Tools1, MainForm->RunDosWindowsProgram1});
+        },
         [] { MainForm->RxSpeedButton14->click(); },
     };
     for (const auto& open : ways) {
         ModalDriver driver;
         driver.on<RunDialog>("Run Windows/Dos Program", [](RunDialog* dialog) {
             EXPECT_EQ(dialog->windowTitle(), "Run Windows/Dos Program");
-            EXPECT_EQ(dialog->HintCaption->text(), "Here you can run/execute Windows and Dos programs/commands.");
+            EXPECT_EQ(dialog->HintCaption->text(),
+                      "Here you can run/execute Windows and Dos programs/commands.");
             EXPECT_EQ(dialog->GroupBox1->title(), "File name/Command");
             EXPECT_EQ(dialog->GroupBox2->title(), "Command Line params");
             EXPECT_EQ(dialog->GroupBox3->title(), "Working Directory");
@@ -158,12 +162,14 @@ TEST_F(RunProgram, ShellRunsTheCommandLine) {
     press(Qt::Key_Y);
     ASSERT_TRUE(driver.waitDone());
     const QString piped = workFolder() + "piped.txt";
-    ASSERT_TRUE(QTest::qWaitFor([&] { return readFile(piped).count('\n') == 3; }, 20000)) << readFile(piped).data();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return readFile(piped).count('\n') == 3; }, 20000))
+        << readFile(piped).data();
     EXPECT_EQ(QString::fromUtf8(readFile(piped)),
               "$(touch pwned) `touch pwned2` it's.txt\n" + document + "\n" + workFolder() + "\n");
     EXPECT_FALSE(QFile::exists(workFolder() + "pwned"));
     EXPECT_FALSE(QFile::exists(workFolder() + "pwned2"));
-    EXPECT_EQ(historyFile("Run Programs"), "printf '%s\\n' '$(touch pwned) `touch pwned2` it'\\''s.txt'\r\n");
+    EXPECT_EQ(historyFile("Run Programs"),
+              "printf '%s\\n' '$(touch pwned) `touch pwned2` it'\\''s.txt'\r\n");
 }
 
 // A start that fails reports the shell's code and leaves the dialog as it was, the histories
@@ -198,11 +204,12 @@ TEST_F(RunProgram, FailedStartKeepsTheDialog) {
             EXPECT_TRUE(dialog->CB_CommandLine->currentText().isEmpty());
             clickButtonNamed(dialog, "&Cancel");
         });
-        driver.answerBox(QStringLiteral("Lumarest Notepad could not execute the specified file/document/command.  "
-                                        "The following error code was produced: %1.\n\nLook in the Help File for "
-                                        "\"Running Program Error Codes\" to learn more!")
-                             .arg(c.code),
-                         "Cannot execute file/command1!", MB_OK | MB_ICONERROR, IDOK);
+        driver.answerBox(
+            QStringLiteral("Lumarest Notepad could not execute the specified file/document/command.  "
+                           "The following error code was produced: %1.\n\nLook in the Help File for "
+                           "\"Running Program Error Codes\" to learn more!")
+                .arg(c.code),
+            "Cannot execute file/command1!", MB_OK | MB_ICONERROR, IDOK);
         press(Qt::Key_Y);
         ASSERT_TRUE(driver.waitDone()) << c.what;
         EXPECT_EQ(firstLine(historyFile("Run Programs")), (c.file + "\r\n").toUtf8()) << c.what;

@@ -26,13 +26,13 @@ protected:
 
 TEST_F(ProgramScreenshots, DISABLED_Dialogs) {
     ASSERT_FALSE(qEnvironmentVariable("LUMAREST_SCREENSHOT_DIR").isEmpty());
-    writeFile(programPath("Data/Open With List.u"), "Text Editor:/usr/bin/gedit\r\nHex Viewer:/usr/bin/ghex\r\n");
+    writeFile(programPath("Data/Open With List.u"),
+              "Text Editor:/usr/bin/gedit\r\nHex Viewer:/usr/bin/ghex\r\n");
     reloadLists();
     writeFile(programPath("Data/History/History.u"), "/home/user/notes.txt\r\n/home/user/site/index.html\r\n"
-                                                      "/home/user/todo.txt\r\n");
+                                                     "/home/user/todo.txt\r\n");
     ASSERT_TRUE(LoadHistories());
     openWindow();
-    openDocument("report.txt", "text");
 
     ModalDriver driver;
     driver.on<TConfigureList>("Configure Item", [](TConfigureList* dialog) {

@@ -45,7 +45,8 @@ TEST(ShellCommand, ExpandsPlaceholdersOnce) {
         {"<file>", "/w/a:b\\c.txt", "a:b\\c.txt"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(expandPlaceholders(c.text, c.document), QString(c.expected)) << c.text << " / " << c.document;
+        EXPECT_EQ(expandPlaceholders(c.text, c.document), QString(c.expected))
+            << c.text << " / " << c.document;
 }
 
 // For the shell, each value is quoted where it lands, so the shell takes it as exactly that text.
@@ -82,8 +83,9 @@ TEST(ShellCommand, QuotesValuesWhereTheyLand) {
 // splitter, and expanding the quoted text again (a history entry chosen again) changes nothing.
 TEST(ShellCommand, QuotedValuesSurviveShellSplitterAndExpansion) {
     const QString values[] = {
-        "plain", "two words", "it's", "\"double\"", "$(touch pwned)", "`touch pwned`", "a;b|c&d*e",
-        "back\\slash", "line\nbreak", "<file>", "<filename>.txt", "'\\''", "<",
+        "plain",          "two words", "it's",        "\"double\"",  "$(touch pwned)",
+        "`touch pwned`",  "a;b|c&d*e", "back\\slash", "line\nbreak", "<file>",
+        "<filename>.txt", "'\\''",     "<",
     };
     const struct {
         const char* open;
@@ -108,7 +110,8 @@ TEST(ShellCommand, SplitsParametersByShellQuoting) {
         QStringList words;
         bool sameInShell; // /bin/sh reads it the same (it expands nothing in it)
     } cases[] = {
-        {"a b\tc\nd", {"a", "b", "c", "d"}, true},
+        {"a b\tc", {"a", "b", "c"}, true},
+        {"a\nb", {"a", "b"}, false}, // the shell would start a second command
         {"  lead   trail  ", {"lead", "trail"}, true},
         {"'' \"\"", {"", ""}, true},
         {"'a b'c\"d e\"f", {"a bcd ef"}, true},
