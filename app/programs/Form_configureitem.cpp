@@ -14,6 +14,9 @@ TConfigureList* ConfigureList = nullptr;
 
 namespace {
 
+const char* const kCannotBeStored = "The program name cannot contain a colon (:), and neither field can "
+                                    "contain a line break.  Please change them and try again!";
+
 void refuseAction(const QString& text) {
     ShowMessageBox(text, QStringLiteral("Cannot preform action!"), MB_OK | MB_ICONERROR);
 }
@@ -113,8 +116,7 @@ void TConfigureList::LumarestButton1Click(QObject*) {
     QString name, program;
     if (!runItemDialog(QString(), QString(), name, program)) return;
     if (!IsStorableListEntry(name, program)) {
-        refuseAction(QStringLiteral("The program name cannot contain a colon (:), and neither field can "
-                                    "contain a line break.  Please change them and try again!"));
+        refuseAction(QLatin1String(kCannotBeStored));
         return;
     }
     if (ConfiguredList->IndexOfKey(name) >= 0) {
@@ -132,8 +134,7 @@ void TConfigureList::btnEditClick(QObject*) {
     QString name, program;
     if (!runItemDialog(selected, ConfiguredList->ValueOfKey(selected), name, program)) return;
     if (!IsStorableListEntry(selected, program)) {
-        refuseAction(QStringLiteral("The program name cannot contain a colon (:), and neither field can "
-                                    "contain a line break.  Please change them and try again!"));
+        refuseAction(QLatin1String(kCannotBeStored));
         return;
     }
     ConfiguredList->SetValueAt(ConfiguredList->IndexOfKey(selected), program);
