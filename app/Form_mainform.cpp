@@ -24,6 +24,7 @@
 #include "platform/RichEdit.h"
 #include "platform/Shape.h"
 #include "platform/Splitter.h"
+#include "projects/Form_projectmanager.h"
 
 TMainForm* MainForm = nullptr;
 
@@ -268,7 +269,8 @@ void TMainForm::FormCreate(QObject* Sender) {
 }
 
 void TMainForm::FormCloseQuery(QObject* Sender, bool& CanClose) {
-    CanClose = QuerySaveChanges();
+    // Then the project: a project whose save failed or was cancelled keeps the program running.
+    CanClose = QuerySaveChanges() && ProjectManager->QuerySaveAtExit();
 }
 
 void TMainForm::FormResize(QObject* Sender) {

@@ -67,7 +67,8 @@ public:
 
     // ---- Window handlers (this window itself) ----
     void FormCreate(QObject* Sender);
-    // CanClose: whether the program may end (the document was saved or may be dropped).
+    // CanClose: whether the program may end (the document and the project were saved or may be
+    // dropped).
     void FormCloseQuery(QObject* Sender, bool& CanClose);
     void FormResize(QObject* Sender);
     // Applies every stored setting to the window and the editor, keeping FileSaved.
@@ -144,8 +145,17 @@ public:
     // The time and date items, by Tag: 1 time, 2 date, 3 time and date, 4 date and time.
     void InsertDateAndTimeValues(QObject* Sender);
     void File2Click(QObject* Sender);
+    // The passage dialogs (Form_mainform_passage.cpp).
+    void InsertManagePassages1Click(QObject* Sender);
+    void CreateModifyPassage1Click(QObject* Sender);
 
-    // ---- Bars menu handlers ----
+    // ---- Bars menu handlers (Form_mainform_bars.cpp) ----
+    // Opening handler of "&Bars": ticks the shown tool windows.
+    void Bars1Click(QObject* Sender);
+    // Each shows its tool window beside this window, or hides it when it is shown.
+    void mnQuickTextClick(QObject* Sender);
+    void mnWinampBarClick(QObject* Sender);
+    void mnProjectManagerClick(QObject* Sender);
 
     // ---- Tools menu handlers ----
     // "Encrypt File" (Tag 0) and "Decrypt File" (Tag 1) of "Encryption..." (Form_mainform_security.cpp).

@@ -6,39 +6,19 @@
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QStyledItemDelegate>
 
 #include "Form_mainform.h"
 #include "Unit_tools.h"
 #include "codebase/Form_selectcodebase.h"
 #include "codebase/Unit_codebase.h"
 #include "platform/Colors.h"
+#include "platform/OwnerDrawList.h"
 #include "platform/RichEdit.h"
 #include "settings/Unit_options.h"
 
 namespace {
 
 constexpr int kCodeBarItemHeight = 20;
-
-// Every item of the code bar is drawn by the window's DrawCodeBarItems, 20 pixels high.
-class CodeBarItemDelegate : public QStyledItemDelegate {
-public:
-    explicit CodeBarItemDelegate(TMainForm* form) : QStyledItemDelegate(form), m_form(form) {}
-
-    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
-        return QSize(QStyledItemDelegate::sizeHint(option, index).width(), kCodeBarItemHeight);
-    }
-    void paint(QPainter* painter, const QStyleOptionViewItem& option,
-               const QModelIndex& index) const override {
-        painter->save();
-        m_form->DrawCodeBarItems(m_form->CodeBar, index.row(), *painter, option.rect,
-                                 option.state.testFlag(QStyle::State_Selected));
-        painter->restore();
-    }
-
-private:
-    TMainForm* m_form;
-};
 
 // The code bar's mouse and key events, handed to the window's handlers. The list itself still
 // sees every event (a click selects, a key moves the selection).
@@ -74,7 +54,11 @@ private:
 } // namespace
 
 void TMainForm::connectCodeBar() {
-    CodeBar->setItemDelegate(new CodeBarItemDelegate(this));
+    // Every item of the code bar is drawn by the window's DrawCodeBarItems, 20 pixels high.
+    lumarest::setOwnerDrawItems(CodeBar, kCodeBarItemHeight,
+                                [this](int index, QPainter& canvas, QRect rect, bool selected) {
+                                    DrawCodeBarItems(CodeBar, index, canvas, rect, selected);
+                                });
     CodeBar->setUniformItemSizes(true);
     CodeBar->setSelectionMode(QAbstractItemView::SingleSelection);
     auto* events = new CodeBarEvents(this);

@@ -76,9 +76,9 @@ const TMainForm::CommandBinding TMainForm::Commands[] = {
     {"AboutLumarestNotepad1Click", nullptr},
     // Options dialog, floating bars, number conversion
     {"LumarestNotepadOptions1Click", &TMainForm::LumarestNotepadOptions1Click},
-    {"Bars1Click", nullptr},
-    {"mnQuickTextClick", nullptr},
-    {"mnWinampBarClick", nullptr},
+    {"Bars1Click", &TMainForm::Bars1Click},
+    {"mnQuickTextClick", &TMainForm::mnQuickTextClick},
+    {"mnWinampBarClick", &TMainForm::mnWinampBarClick},
     {"Number1Click", nullptr},
     // Program lists, history manager, run program
     {"mnOpenWithClick", &TMainForm::mnOpenWithClick},
@@ -92,10 +92,10 @@ const TMainForm::CommandBinding TMainForm::Commands[] = {
     {"SaveEncrypted1Click", &TMainForm::SaveEncrypted1Click},
     {"OpenEncrypred1Click", &TMainForm::OpenEncrypred1Click},
     {"GoEncryptAndDecrypt", &TMainForm::GoEncryptAndDecrypt},
-    {"CreateModifyPassage1Click", nullptr},
-    {"InsertManagePassages1Click", nullptr},
+    {"CreateModifyPassage1Click", &TMainForm::CreateModifyPassage1Click},
+    {"InsertManagePassages1Click", &TMainForm::InsertManagePassages1Click},
     {"mnSelectLibClick", &TMainForm::mnSelectLibClick},
-    {"mnProjectManagerClick", nullptr},
+    {"mnProjectManagerClick", &TMainForm::mnProjectManagerClick},
     // Internet services
     {"OpenfromTheInternet1Click", nullptr},
     {"SendviaEMail1Click", nullptr},

@@ -9,11 +9,14 @@
 #include "Form_mainform.h"
 #include "Unit_cmdlineswitchs.h"
 #include "Unit_tools.h"
+#include "bars/Form_quicktext.h"
+#include "bars/Form_winampbar.h"
 #include "platform/Application.h"
 #include "platform/MessageBox.h"
 #include "platform/NamedMutex.h"
 #include "platform/ProgramPath.h"
 #include "platform/Registry.h"
+#include "projects/Form_projectmanager.h"
 
 TLumarestList* OpenWithList = nullptr;
 TLumarestList* MyToolsList = nullptr;
@@ -77,6 +80,18 @@ bool OpenEmailAccountsIni() {
     }
 }
 
+void CreateToolWindows() {
+    QuickText = new TQuickText(nullptr);
+    WinampBar = new TWinampBar(nullptr);
+    ProjectManager = new TProjectManager(nullptr);
+}
+
+void FreeToolWindows() {
+    delete std::exchange(ProjectManager, nullptr);
+    delete std::exchange(WinampBar, nullptr);
+    delete std::exchange(QuickText, nullptr);
+}
+
 void OpenCommandLineFile() {
     const QStringList args = ProgramArguments();
     if (args.isEmpty() || args.first().isEmpty() || args.first().startsWith('-')) return;
@@ -131,11 +146,13 @@ int LumarestMain(int argc, char** argv) {
         lumarest::setApplicationTitle("Lumarest Notepad Professional");
         mainForm = std::make_unique<TMainForm>();
         MainForm = mainForm.get();
+        CreateToolWindows();
         // Both before the window is first shown: a switch's dialog comes up on its own.
         OpenCommandLineFile();
         HandleCommandLineSwitches();
     } catch (const std::exception& error) {
         lumarest::showException(error);
+        FreeToolWindows();
         MainForm = nullptr;
         return 0;
     }
@@ -145,6 +162,7 @@ int LumarestMain(int argc, char** argv) {
     MainForm->show();
     loop.exec();
     // The windows go in the reverse order of their creation.
+    FreeToolWindows();
     mainForm.reset();
     MainForm = nullptr;
     return 0;

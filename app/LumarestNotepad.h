@@ -22,6 +22,10 @@ void OpenCommandLineFile();
 // Acts on the switches "-print" (the Print command) and then "-openfile" (the open dialog), each at
 // most once however often it is given.
 void HandleCommandLineSwitches();
+// The tool windows QuickText, WinampBar and ProjectManager, made hidden after the main window and
+// kept for the whole run; freed in the reverse order.
+void CreateToolWindows();
+void FreeToolWindows();
 
 // Program-wide objects created at start-up and kept until the process ends.
 extern TLumarestList* OpenWithList;

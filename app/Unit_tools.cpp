@@ -21,6 +21,7 @@
 #include "platform/RecentDocuments.h"
 #include "platform/RichEdit.h"
 #include "platform/StringList.h"
+#include "projects/Form_projectmanager.h"
 #include "settings/Unit_options.h"
 
 namespace {
@@ -150,6 +151,14 @@ bool saveEditorToFile(const QString& fileName) {
 }
 
 bool OpenDocumentFile(const QString& fileName) {
+    // A project file (".lpj" exactly: ".LPJ" is a document) goes to the project manager and leaves
+    // the document alone.
+    const QString name = QFileInfo(fileName).fileName();
+    if (name.mid(name.lastIndexOf('.')) == QLatin1String(".lpj")) {
+        if (!ProjectManager->LoadProject(fileName)) return false;
+        ProjectManager->ShowAtMainWindowCorner();
+        return true;
+    }
     if (!QuerySaveChanges()) return false;
     if (!loadEditorFromFile(fileName)) {
         reportFailedOpen(fileName);

@@ -7,7 +7,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
-#include <QWindow>
 
 #include "platform/OwnerDrawMenu.h"
 #include "settings/Unit_options.h"
@@ -91,11 +90,18 @@ void FrameShape::setColors(TColor pen, TColor brush) {
     update();
 }
 
+void FrameShape::setPenWidth(int width) {
+    m_penWidth = width;
+    update();
+}
+
 void FrameShape::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    painter.setPen(lumarest::colorFromValue(m_penColor));
+    painter.setPen(QPen(lumarest::colorFromValue(m_penColor), m_penWidth));
     painter.setBrush(lumarest::colorFromValue(m_brushColor));
-    const QRect outline = rect().adjusted(0, 0, -1, -1);
+    // The outline's pixels all lie inside the shape.
+    const int before = m_penWidth / 2, after = m_penWidth - before;
+    const QRect outline = rect().adjusted(before, before, -after, -after);
     if (m_kind == Circle) {
         painter.setRenderHint(QPainter::Antialiasing);
         painter.drawEllipse(outline);
@@ -366,13 +372,7 @@ void TBaseForm::TitleBarClick(QObject*) {
 void TBaseForm::TitleBarMouseDown(QObject* Sender, Qt::MouseButton Button, Qt::KeyboardModifiers, int X,
                                   int Y) {
     if (Button != Qt::LeftButton) return;
-    // The window system moves the window with the mouse where it can; otherwise the frame
-    // follows the mouse itself until the button is released.
-    QWindow* window = windowHandle();
-    if (window && window->startSystemMove()) return;
-    auto* part = qobject_cast<QWidget*>(Sender);
-    m_dragging = true;
-    m_dragOffset = (part ? part->mapToGlobal(QPoint(X, Y)) : QCursor::pos()) - pos();
+    m_mover.start(qobject_cast<QWidget*>(Sender), QPoint(X, Y));
 }
 
 void TBaseForm::si_Down(QObject* Sender, Qt::MouseButton, Qt::KeyboardModifiers, int, int) {
@@ -451,14 +451,11 @@ bool TBaseForm::eventFilter(QObject* watched, QEvent* event) {
         return mouse->button() == Qt::LeftButton;
     }
     case QEvent::MouseMove:
-        if (m_dragging) {
-            move(static_cast<QMouseEvent*>(event)->globalPosition().toPoint() - m_dragOffset);
-            return true;
-        }
+        if (m_mover.follow(event)) return true;
         return titleButton;
     case QEvent::MouseButtonRelease: {
         auto* mouse = static_cast<QMouseEvent*>(event);
-        m_dragging = false;
+        m_mover.follow(event);
         if (!titleButton) return false;
         auto* label = static_cast<FrameLabel*>(watched);
         const QPoint at = mouse->position().toPoint();

@@ -5,6 +5,7 @@
 
 #include "controls/ColorValue.h"
 #include "controls/Lumarestbutton.h"
+#include "platform/WindowMover.h"
 
 class QAction;
 class QPainter;
@@ -44,12 +45,15 @@ public:
     TColor BrushColor() const { return m_brushColor; }
     // Pen and brush together, as the frame always colours them.
     void setColors(TColor pen, TColor brush);
+    // The outline's width in pixels, drawn inside the shape (1 unless set).
+    void setPenWidth(int width);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
     Kind m_kind;
+    int m_penWidth = 1;
     TColor m_penColor = clWhite;
     TColor m_brushColor = clWhite;
 };
@@ -168,9 +172,8 @@ private:
     TColor ActiveTextColour = 0;
     TColor InactiveTextColour = 0;
 
-    // Moving the dialog by hand where the window system offers no move of its own.
-    bool m_dragging = false;
-    QPoint m_dragOffset;
+    // Moving the dialog with the mouse.
+    lumarest::WindowMover m_mover{this};
     // The title-bar button pressed and not yet released.
     QPointer<FrameLabel> m_pressedButton;
     // Placed at the centre of the screen once, when first shown.

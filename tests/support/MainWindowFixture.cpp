@@ -58,6 +58,7 @@ void MainWindowFixture::useMountTable(const QByteArray& extraLines) {
 
 TMainForm* MainWindowFixture::openWindow() {
     auto* form = new TMainForm; // sets MainForm
+    CreateToolWindows();
     form->show();
     activateMainWindow();
     EXPECT_TRUE(QTest::qWaitForWindowActive(form));
@@ -65,6 +66,7 @@ TMainForm* MainWindowFixture::openWindow() {
 }
 
 void MainWindowFixture::closeWindow() {
+    FreeToolWindows();
     delete MainForm;
     MainForm = nullptr;
 }

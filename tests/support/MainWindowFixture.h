@@ -54,9 +54,10 @@ protected:
     // one whatever the machine mounts at /tmp, plus the given lines (mountinfo form).
     void useMountTable(const QByteArray& extraLines = QByteArray());
 
-    // Creates and shows the window with the settings stored so far, active with the editor focused.
+    // Creates and shows the window with the settings stored so far, active with the editor focused,
+    // and the hidden tool windows the start-up makes with it.
     static TMainForm* openWindow();
-    // Deletes the window, if one is open.
+    // Deletes the window and the tool windows, if they are open.
     static void closeWindow();
     // The window back in front with the editor focused, as after the user closed a box above it
     // (the offscreen platform has no window manager that gives the activation back).
