@@ -57,7 +57,9 @@ bool writeFileReplacing(const QString& fileName, const std::function<bool(QIODev
     QSaveFile file(fileName);
     file.setDirectWriteFallback(true);
     if (!file.open(QIODevice::WriteOnly)) return false;
-    if (!write(file)) {
+    // The last bytes, held in the file's buffer, reach the disk at the flush: a failure there must
+    // stop the commit, which would otherwise replace the file with what did get written.
+    if (!write(file) || !file.flush()) {
         file.cancelWriting();
         return false;
     }

@@ -259,7 +259,9 @@ bool save(const QString& path, const Store& store) {
     if (!file.open(QIODevice::WriteOnly)) return false;
     file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     const QByteArray bytes = serialise(store);
-    if (file.write(bytes) != bytes.size() || !file.commit()) return false;
+    // The flush is checked before the commit, which would put a file whose buffered bytes never
+    // reached the disk in place all the same.
+    if (file.write(bytes) != bytes.size() || !file.flush() || !file.commit()) return false;
     if (auto stamp = stampOf(path)) cache() = Cache{*stamp, store};
     return true;
 }

@@ -67,7 +67,9 @@ bool writeFileAtomically(const QString& path, const QByteArray& bytes,
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) return false;
     if (isNew && newFilePermissions) file.setPermissions(newFilePermissions);
-    if (file.write(bytes) != bytes.size()) {
+    // A write that fits the buffer only reaches the disk at the flush, and the commit would put the
+    // file in place even when that failed (a full disk): the flush is checked first.
+    if (file.write(bytes) != bytes.size() || !file.flush()) {
         file.cancelWriting();
         return false;
     }

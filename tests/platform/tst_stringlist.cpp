@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
+
 #include "platform/StringList.h"
+#include "support/FileFaults.h"
 #include "support/ProgramFixture.h"
 
 using lumarest::splitLines;
@@ -22,7 +25,8 @@ TEST(StringList, SplitsAtEveryLineBreakForm) {
         {"a\n\r", {"a", ""}},
         {"a\r\r\n", {"a", ""}},
     };
-    for (const auto& c : cases) EXPECT_EQ(splitLines(c.text), c.lines) << c.text;
+    for (const auto& c : cases)
+        EXPECT_EQ(splitLines(c.text), c.lines) << c.text;
 }
 
 class StringListFile : public testsupport::ProgramFixture {};
@@ -43,4 +47,16 @@ TEST_F(StringListFile, FailuresKeepTheLinesAndReportFalse) {
     EXPECT_FALSE(list.loadFromFile(workFolder() + "missing.u"));
     EXPECT_EQ(list, QStringList{"kept"});
     EXPECT_FALSE(list.saveToFile(workFolder() + "no/such/folder/l.u"));
+}
+
+// Would catch: a small write that fails only when its buffer reaches the disk (a full disk) still
+// replacing the old file, here with an empty one.
+TEST_F(StringListFile, FailedSmallSaveKeepsTheOldFileWhole) {
+    const QString path = writeFile(workFolder() + "l.u", "old\r\n");
+    {
+        testsupport::FileSizeLimit full(0);
+        EXPECT_FALSE(lumarest::StringList({"new"}).saveToFile(path));
+    }
+    EXPECT_EQ(readFile(path), "old\r\n");
+    EXPECT_EQ(QDir(workFolder()).entryList(QDir::Files), QStringList{"l.u"});
 }

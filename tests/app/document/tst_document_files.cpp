@@ -251,18 +251,23 @@ TEST_F(DocumentFiles, FailedSaveKeepsEverything) {
 // A disk that fills up during the save leaves the old document whole and no stray file behind.
 TEST_F(DocumentFiles, FullDiskLeavesTheOldFileWhole) {
     const QString path = openDocument("big.txt", "the old content\r\n");
-    editor()->setText(QString(200000, 'x'));
-    const Snapshot before = snapshot();
-    ModalDriver driver;
-    driver.answerBox(saveFailure(path), "Check file name and try again!", 16, IDOK);
-    {
-        FileSizeLimit limit(4096);
-        EXPECT_FALSE(SaveDocument());
+    // A large text fails while it is written; a short one only when its buffer is flushed.
+    const std::pair<int, rlim_t> cases[] = {{200000, 4096}, {10, 0}};
+    for (const auto& [length, limitBytes] : cases) {
+        SCOPED_TRACE(length);
+        editor()->setText(QString(length, 'x'));
+        const Snapshot before = snapshot();
+        ModalDriver driver;
+        driver.answerBox(saveFailure(path), "Check file name and try again!", 16, IDOK);
+        {
+            FileSizeLimit limit(limitBytes);
+            EXPECT_FALSE(SaveDocument());
+        }
+        EXPECT_TRUE(driver.waitDone());
+        EXPECT_EQ(readFile(path), "the old content\r\n");
+        EXPECT_EQ(folderEntries(workFolder()), QStringList{"big.txt"});
+        EXPECT_EQ(snapshot(), before);
     }
-    EXPECT_TRUE(driver.waitDone());
-    EXPECT_EQ(readFile(path), "the old content\r\n");
-    EXPECT_EQ(folderEntries(workFolder()), QStringList{"big.txt"});
-    EXPECT_EQ(snapshot(), before);
 }
 
 // A file the user protected is not replaced behind their back, though its folder would allow it;

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QListWidget>
 #include <QMenu>
 #include <QTest>
 #include <QTimer>
@@ -9,9 +10,12 @@
 #include "Form_mainform.h"
 #include "LumarestNotepad.h"
 #include "StartupSupport.h"
+#include "bars/Form_quicktext.h"
+#include "bars/Form_winampbar.h"
 #include "platform/Application.h"
 #include "platform/MessageBox.h"
 #include "platform/RichEdit.h"
+#include "projects/Form_projectmanager.h"
 #include "support/ModalDriver.h"
 #include "support/ProgramFixture.h"
 
@@ -181,4 +185,29 @@ TEST_F(StartupTest, RelativeFirstArgumentIsRememberedInFull) {
     EXPECT_EQ(reopenedText, "the file named at the start");
     EXPECT_EQ(*FileHistory, QStringList{document});
     EXPECT_EQ(readFile(programPath("Data/History/History.u")), document.toUtf8() + "\r\n");
+}
+
+// Would catch: a tool window missing at start (a project argument would find no project manager),
+// one shown because an earlier run showed it, or the windows left behind after the run.
+TEST_F(StartupTest, ToolWindowsStartHiddenAndTakeAProjectArgument) {
+    const QString project = writeFile(workFolder() + "start.lpj", "/a/b.txt\r\n");
+    for (const bool withProject : {true, false}) {
+        SCOPED_TRACE(withProject ? "with a project" : "without");
+        bool barsHidden = false, managerShown = true;
+        QStringList entries;
+        QTimer::singleShot(0, [&] {
+            barsHidden = QuickText && !QuickText->isVisible() && WinampBar && !WinampBar->isVisible();
+            managerShown = ProjectManager && ProjectManager->isVisible();
+            for (int row = 0; ProjectManager && row < ProjectManager->ProjectList->count(); ++row)
+                entries << ProjectManager->ProjectList->item(row)->text();
+        });
+        closeMainWindowWhenShown();
+        EXPECT_EQ(startProgram(withProject ? QStringList{project} : QStringList{}), 0);
+        EXPECT_TRUE(barsHidden);
+        EXPECT_EQ(managerShown, withProject);
+        EXPECT_EQ(entries, withProject ? QStringList{"/a/b.txt"} : QStringList{});
+        EXPECT_EQ(QuickText, nullptr);
+        EXPECT_EQ(WinampBar, nullptr);
+        EXPECT_EQ(ProjectManager, nullptr);
+    }
 }
