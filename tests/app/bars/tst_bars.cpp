@@ -5,6 +5,7 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScreen>
 
 #include "bars/Form_quicktext.h"
 #include "bars/Form_winampbar.h"
@@ -13,6 +14,7 @@
 #include "platform/IniFile.h"
 #include "platform/OwnerDrawMenu.h"
 #include "platform/SpeedButton.h"
+#include "projects/Form_projectmanager.h"
 #include "support/FileFaults.h"
 #include "support/MainWindowFixture.h"
 #include "support/MediaPlayerRecorder.h"
@@ -281,3 +283,30 @@ TEST_F(BarsTest, PlayerAreasSendTheirCommands) {
 }
 
 } // namespace
+
+// Not a check: the picture of the tool windows for the README, taken under Xvfb with
+// LUMAREST_SCREENSHOT naming the file (see the README).
+TEST_F(BarsTest, DISABLED_Screenshot) {
+    const QString target = qEnvironmentVariable("LUMAREST_SCREENSHOT");
+    ASSERT_FALSE(target.isEmpty());
+    testsupport::MediaPlayerRecorder player;
+    closeWindow();
+    WriteBoolSetting("Use the default Windows Colour Scheme", true);
+    WriteStringSetting("Font Name", "DejaVu Sans Mono");
+    WriteIntSetting("Font Size", 10);
+    openWindow();
+    MainForm->setGeometry(20, 20, 640, 460);
+    editor()->setText("<p>Quick text and passages go in at the caret.</p>\n");
+    const QString project = writeFile(workFolder() + "site.lpj", "/home/me/site/index.html\r\n/home/me/site/"
+                                                                 "style.css\r\n/home/me/site/notes.txt\r\n");
+    ASSERT_TRUE(OpenDocumentFile(project));
+    ProjectManager->move(MainForm->frameGeometry().right() + 12, 300);
+    setSlots({"<br>", "&nbsp;", "Kind regards,", "<!-- TODO -->", "", "", ""});
+    choose({MainForm->Bars1, MainForm->mnQuickText});
+    choose({MainForm->Bars1, MainForm->mnWinampBar});
+    QTest::qWait(500);
+    const QRect area(0, 0, ProjectManager->frameGeometry().right() + 20,
+                     MainForm->frameGeometry().bottom() + 20);
+    const QPixmap shot = MainForm->screen()->grabWindow(0, area.x(), area.y(), area.width(), area.height());
+    ASSERT_TRUE(shot.save(target));
+}
