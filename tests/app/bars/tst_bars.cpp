@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QScreen>
 
+#include "PlayerNotice.h"
 #include "bars/Form_quicktext.h"
 #include "bars/Form_winampbar.h"
 #include "dialogs/Form_overwritefile.h"
@@ -22,11 +23,6 @@
 using testsupport::ModalDriver;
 
 namespace {
-
-const QString kNoPlayer =
-    "This tool may not work correctly because Lumarest Notepad could not find Winamp.  Please start Winamp "
-    "and try again!\n\n\nNote: Not compatable with Winamp v3.x at this time.  Also not compatable with very "
-    "eairly versions of Winamp.";
 
 class BarsTest : public testsupport::MainWindowFixture {
 protected:
@@ -267,7 +263,7 @@ TEST_F(BarsTest, PlayerAreasSendTheirCommands) {
     player.setRunningPlayer("");
     ModalDriver driver;
     for (int click = 0; click < 2; ++click)
-        driver.answerBox(kNoPlayer, "Cannot find Nullsoft Winamp!", MB_OK | MB_ICONINFORMATION, IDOK);
+        driver.answerBox(kNoPlayerNotice, "Cannot find Nullsoft Winamp!", MB_OK | MB_ICONINFORMATION, IDOK);
     QTest::mouseClick(WinampBar->Label1, Qt::LeftButton, {}, QPoint(10, 10));
     QTest::mouseClick(WinampBar->Label4, Qt::LeftButton, {}, QPoint(10, 10));
     EXPECT_TRUE(driver.waitDone());
@@ -276,7 +272,7 @@ TEST_F(BarsTest, PlayerAreasSendTheirCommands) {
 
     // Without a player the bar still shows, after the notice.
     choose({MainForm->Bars1, MainForm->mnWinampBar});
-    driver.answerBox(kNoPlayer, "Cannot find Nullsoft Winamp!", MB_OK | MB_ICONINFORMATION, IDOK);
+    driver.answerBox(kNoPlayerNotice, "Cannot find Nullsoft Winamp!", MB_OK | MB_ICONINFORMATION, IDOK);
     choose({MainForm->Bars1, MainForm->mnWinampBar});
     EXPECT_TRUE(driver.waitDone());
     EXPECT_TRUE(WinampBar->isVisible());

@@ -3,6 +3,7 @@
 // and a player that stops answering never holds the editor.
 #include <QLabel>
 
+#include "PlayerNotice.h"
 #include "bars/Form_winampbar.h"
 #include "support/MainWindowFixture.h"
 #include "support/SessionBus.h"
@@ -10,11 +11,6 @@
 using testsupport::ModalDriver;
 
 namespace {
-
-const QString kNoPlayer =
-    "This tool may not work correctly because Lumarest Notepad could not find Winamp.  Please start Winamp "
-    "and try again!\n\n\nNote: Not compatable with Winamp v3.x at this time.  Also not compatable with very "
-    "eairly versions of Winamp.";
 
 class MediaPlayerTest : public testsupport::MainWindowFixture {
 protected:
@@ -33,7 +29,8 @@ protected:
     static void expectNoticeAtEveryClick() {
         ModalDriver driver;
         for (int click = 0; click < 2; ++click)
-            driver.answerBox(kNoPlayer, "Cannot find Nullsoft Winamp!", MB_OK | MB_ICONINFORMATION, IDOK);
+            driver.answerBox(kNoPlayerNotice, "Cannot find Nullsoft Winamp!", MB_OK | MB_ICONINFORMATION,
+                             IDOK);
         click(WinampBar->Label1);
         click(WinampBar->Label4);
         EXPECT_TRUE(driver.waitDone());
