@@ -269,7 +269,8 @@ void TMainForm::FormCreate(QObject* Sender) {
 }
 
 void TMainForm::FormCloseQuery(QObject* Sender, bool& CanClose) {
-    // Then the project: a project whose save failed or was cancelled keeps the program running.
+    // The document first, then the project; a save of either that failed or was cancelled keeps
+    // the program running.
     CanClose = QuerySaveChanges() && ProjectManager->QuerySaveAtExit();
 }
 
