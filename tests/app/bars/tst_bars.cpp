@@ -280,8 +280,8 @@ TEST_F(BarsTest, PlayerAreasSendTheirCommands) {
 
 } // namespace
 
-// Not a check: the picture of the tool windows for the README, taken under Xvfb with
-// LUMAREST_SCREENSHOT naming the file (see the README).
+// Not run by default: under a real display (xvfb-run -a with QT_QPA_PLATFORM=xcb and
+// LUMAREST_SCREENSHOT=<png path>) it saves a picture of the tool windows beside the main window.
 TEST_F(BarsTest, DISABLED_Screenshot) {
     const QString target = qEnvironmentVariable("LUMAREST_SCREENSHOT");
     ASSERT_FALSE(target.isEmpty());

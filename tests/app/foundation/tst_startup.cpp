@@ -188,7 +188,8 @@ TEST_F(StartupTest, RelativeFirstArgumentIsRememberedInFull) {
 }
 
 // Would catch: a tool window missing at start (a project argument would find no project manager),
-// one shown because an earlier run showed it, or the windows left behind after the run.
+// one shown because an earlier run showed it, a shown tool window keeping the run alive after the
+// main window closed, or the windows left behind after the run.
 TEST_F(StartupTest, ToolWindowsStartHiddenAndTakeAProjectArgument) {
     const QString project = writeFile(workFolder() + "start.lpj", "/a/b.txt\r\n");
     for (const bool withProject : {true, false}) {
@@ -201,7 +202,11 @@ TEST_F(StartupTest, ToolWindowsStartHiddenAndTakeAProjectArgument) {
             for (int row = 0; ProjectManager && row < ProjectManager->ProjectList->count(); ++row)
                 entries << ProjectManager->ProjectList->item(row)->text();
         });
-        closeMainWindowWhenShown();
+        // The user shows both bars before closing the main window.
+        closeMainWindowWhenShown([](TMainForm*) {
+            QuickText->show();
+            WinampBar->show();
+        });
         EXPECT_EQ(startProgram(withProject ? QStringList{project} : QStringList{}), 0);
         EXPECT_TRUE(barsHidden);
         EXPECT_EQ(managerShown, withProject);
