@@ -89,6 +89,20 @@ inline qint64 writeDocument(const QString& path, qint64 bytes, TextKind kind) {
     return written;
 }
 
+// Writes one line of `bytes` bytes without a line break, as a minified file has: words with a web
+// address among them every few hundred bytes.
+inline void writeLongLine(const QString& path, qint64 bytes) {
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) qFatal("cannot write %s", qPrintable(path));
+    QByteArray block;
+    for (qint64 number = 0; block.size() < bytes; ++number) {
+        block += "var item" + QByteArray::number(number) + "={name:\"alpha beta gamma\",size:42};";
+        if (number % 8 == 0) block += "/* see https://example.com/docs/" + QByteArray::number(number) + " */";
+    }
+    block.truncate(bytes);
+    file.write(block);
+}
+
 // Memory of the process in kB: now and the peak since the last reset.
 inline long statusKb(const char* key) {
     std::ifstream status("/proc/self/status");

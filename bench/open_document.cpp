@@ -28,6 +28,7 @@ namespace {
 
 using benchsupport::kDocumentBytes;
 using benchsupport::kindName;
+constexpr qint64 kLongLineBytes = 20 * benchsupport::kMegabyte;
 
 void copyFolder(const QString& from, const QString& to) {
     QDir().mkpath(to);
@@ -51,6 +52,11 @@ public:
     QString document(TextKind kind) {
         const QString file = m_dir.filePath(QString::fromLatin1(kindName(kind)) + ".txt");
         if (!QFileInfo::exists(file)) benchsupport::writeDocument(file, kDocumentBytes, kind);
+        return file;
+    }
+    QString longLine(qint64 bytes) {
+        const QString file = m_dir.filePath(QStringLiteral("long-line.txt"));
+        if (!QFileInfo::exists(file)) benchsupport::writeLongLine(file, bytes);
         return file;
     }
     QString output(const char* name) const { return m_dir.filePath(QString::fromLatin1(name)); }
@@ -218,6 +224,39 @@ void BM_BackupDocument(benchmark::State& state) {
     state.counters["peak_growth_x_file"] = peakGrowthMb / fileMb;
 }
 
+// A minified file: one line of about 20 MB with a web address every few hundred bytes, opened with
+// "Auto Detect URL Links" on (the shipped default) and off, measured alternately in the same run.
+// Goal: detection on at most 1.2x detection off.
+void BM_OpenLongLine(benchmark::State& state) {
+    const QString file = World::instance().longLine(kLongLineBytes);
+    double seconds[2] = {0, 0};
+    bool detectFirst = false;
+    for (auto _ : state) {
+        double iteration = 0;
+        for (const bool detect : {detectFirst, !detectFirst}) {
+            WriteBoolSetting("Auto Detect URL Links", detect);
+            createMainWindow(TextKind::Ascii);
+            bool ok = false;
+            const Measure m = benchsupport::measure([&] {
+                ok = OpenDocumentFile(file);
+                QApplication::processEvents(); // painted and ready for typing
+            });
+            if (!ok || MainForm->MainCtrl->autoUrlDetect() != detect)
+                state.SkipWithError("the document did not open as asked");
+            seconds[detect] += m.seconds;
+            iteration += m.seconds;
+            delete MainForm;
+            MainForm = nullptr;
+        }
+        state.SetIterationTime(iteration);
+        detectFirst = !detectFirst;
+    }
+    const double n = double(state.iterations());
+    state.counters["detect_on_s"] = seconds[1] / n;
+    state.counters["detect_off_s"] = seconds[0] / n;
+    state.counters["ratio_on_vs_off"] = seconds[1] / seconds[0];
+}
+
 void kinds(benchmark::internal::Benchmark* benchmark) {
     // 0 ASCII, 1 non-ASCII (8-bit files), 2 and 3 the same texts in Unicode mode (UTF-16 files).
     benchmark->ArgName("kind")->DenseRange(int(TextKind::Ascii), int(TextKind::Utf16NonAscii));
@@ -227,6 +266,7 @@ void kinds(benchmark::internal::Benchmark* benchmark) {
 BENCHMARK(BM_OpenDocument)->Apply(kinds);
 BENCHMARK(BM_SaveDocument)->Apply(kinds);
 BENCHMARK(BM_BackupDocument)->Apply(kinds);
+BENCHMARK(BM_OpenLongLine)->Iterations(2)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -22,10 +22,8 @@ namespace lumarest {
 
 namespace {
 
-constexpr int kUrlIndicator = 8; // the first indicator the surface leaves to its container
 constexpr int kSelectionBarWidth = 10;
 constexpr long kWordWindow = 1024; // bytes looked at on each side of the caret for the word there
-constexpr long kUrlScanSlack = 16 * 1024;
 
 // Runs of letters, digits and underscores (and the marks that combine with them) make words.
 bool isWordCharacter(const QString& s, int i) {
@@ -61,42 +59,6 @@ QString wordAround(const QString& s, int caret) {
     while (isWord(end))
         ++end;
     return s.mid(start, end - start);
-}
-
-// Web addresses as a rich-edit control detects them: a scheme or "www." after a non-word character,
-// up to the next blank, quote or angle bracket, without trailing punctuation.
-template <typename Found> void findUrls(const char* text, long length, Found found) {
-    static const char* const schemes[] = {"http://", "https://", "ftp://",  "file:", "mailto:",   "news:",
-                                          "nntp:",   "telnet:",  "gopher:", "wais:", "prospero:", "www."};
-    auto isAlnum = [](char c) { return (c >= '0' && c <= '9') || ((c | 0x20) >= 'a' && (c | 0x20) <= 'z'); };
-    auto ends = [](unsigned char c) { return c <= 0x20 || c == '<' || c == '>' || c == '"' || c == 0x7F; };
-    long i = 0;
-    while (i < length) {
-        if (!isAlnum(text[i]) ||
-            (i > 0 && (isAlnum(text[i - 1]) || text[i - 1] == '.' || text[i - 1] == '@'))) {
-            ++i;
-            continue;
-        }
-        long schemeLength = 0;
-        for (const char* scheme : schemes) {
-            const long n = long(strlen(scheme));
-            if (n < length - i && qstrnicmp(text + i, scheme, n) == 0) {
-                schemeLength = n;
-                break;
-            }
-        }
-        if (schemeLength == 0 || ends(text[i + schemeLength])) {
-            ++i;
-            continue;
-        }
-        long end = i + schemeLength;
-        while (end < length && !ends(text[end]))
-            ++end;
-        while (end > i + schemeLength && strchr(".,;:!?')]}", text[end - 1]))
-            --end;
-        if (end > i + schemeLength) found(i, end);
-        i = end;
-    }
 }
 
 // The accessibility interface of the control. The editing surface's own one converts the caret
@@ -249,6 +211,7 @@ void RichEdit::onModified(int position, int type, const char*, int length, int, 
     }
     finishPendingInsert();
     d->changePending = true;
+    forgetUrlsAround((type & SC_MOD_BEFOREINSERT) != 0, position, length);
     recordEdit((type & SC_MOD_BEFOREINSERT) != 0, position, length);
 }
 
@@ -401,10 +364,7 @@ void RichEdit::checkSelection() {
 
 void RichEdit::onUpdateUi(int updated) {
     if (d->scopeDepth == 0 && (updated & SC_UPDATE_SELECTION)) checkSelection();
-    // Scrolling or resizing brings other lines into view: look for web addresses there.
-    const long firstVisible = sendMessage(this, SCI_GETFIRSTVISIBLELINE);
-    const long linesOnScreen = sendMessage(this, SCI_LINESONSCREEN);
-    if (firstVisible != d->scannedFirstLine || linesOnScreen != d->scannedLineCount) scanUrls();
+    scanUrls(); // scrolling may have brought text into view that was not looked at yet
 }
 
 // ---- Positions ----------------------------------------------------------------------------------
@@ -638,16 +598,6 @@ bool RichEdit::selectionBar() const {
     return m_selectionBar;
 }
 
-void RichEdit::setAutoUrlDetect(bool on) {
-    m_autoUrlDetect = on;
-    if (on) {
-        scanUrls();
-    } else {
-        sendMessage(this, SCI_SETINDICATORCURRENT, kUrlIndicator);
-        sendMessage(this, SCI_INDICATORCLEARRANGE, 0, sendMessage(this, SCI_GETLENGTH));
-    }
-}
-
 void RichEdit::setHideSelection(bool on) {
     m_hideSelection = on;
     sendMessage(this, SCI_HIDESELECTION, on && !hasFocus());
@@ -707,52 +657,6 @@ void RichEdit::setPaper(const QColor& background) {
     SendScintilla(SCI_STYLESETBACK, RtfStyleTable::kPlainStyle, background);
     for (const auto& entry : d->styles.entries())
         SendScintilla(SCI_STYLESETBACK, entry.first, background);
-}
-
-// ---- Web addresses ------------------------------------------------------------------------------
-
-void RichEdit::scanUrls() {
-    if (!m_autoUrlDetect) return;
-    // Only what is on screen (and a little around it): scrolling brings the rest in view.
-    const long length = sendMessage(this, SCI_GETLENGTH);
-    const long firstDisplay = sendMessage(this, SCI_GETFIRSTVISIBLELINE);
-    const long lastDisplay = firstDisplay + sendMessage(this, SCI_LINESONSCREEN) + 1;
-    long from =
-        sendMessage(this, SCI_POSITIONFROMLINE, sendMessage(this, SCI_DOCLINEFROMVISIBLE, firstDisplay));
-    long to =
-        sendMessage(this, SCI_GETLINEENDPOSITION, sendMessage(this, SCI_DOCLINEFROMVISIBLE, lastDisplay));
-    if (to - from > 4 * kUrlScanSlack) { // very long lines: narrow to the visible part
-        const long top = sendMessage(this, SCI_POSITIONFROMPOINT, 0, 0);
-        const long bottom =
-            sendMessage(this, SCI_POSITIONFROMPOINT, viewport()->width(), viewport()->height());
-        from = qMax(from, top - kUrlScanSlack);
-        to = qMin(to, bottom + kUrlScanSlack);
-    }
-    from = qBound(0L, from, length);
-    to = qBound(from, to, length);
-    sendMessage(this, SCI_SETINDICATORCURRENT, kUrlIndicator);
-    sendMessage(this, SCI_INDICATORCLEARRANGE, from, to - from);
-    if (to == from) return;
-    const char* text =
-        reinterpret_cast<const char*>(sendMessage(this, SCI_GETRANGEPOINTER, from, to - from));
-    std::vector<std::pair<long, long>> found;
-    findUrls(text, to - from, [&](long start, long end) { found.emplace_back(from + start, end - start); });
-    for (const auto& [start, count] : found)
-        sendMessage(this, SCI_INDICATORFILLRANGE, start, count);
-}
-
-QString RichEdit::urlAt(long bytePos) const {
-    if (!m_autoUrlDetect || bytePos < 0 || !sendMessage(this, SCI_INDICATORVALUEAT, kUrlIndicator, bytePos))
-        return {};
-    return bytesToString(sendMessage(this, SCI_INDICATORSTART, kUrlIndicator, bytePos),
-                         sendMessage(this, SCI_INDICATOREND, kUrlIndicator, bytePos));
-}
-
-void RichEdit::onIndicatorRelease(int position, int) {
-    const QString url = urlAt(position);
-    if (url.isEmpty()) return;
-    // Reported once the click is over, so a handler may open a modal box safely.
-    QTimer::singleShot(0, this, [this, url] { emit urlClicked(url, Qt::LeftButton); });
 }
 
 // ---- Events -------------------------------------------------------------------------------------
@@ -837,6 +741,11 @@ void RichEdit::focusInEvent(QFocusEvent* event) {
 void RichEdit::focusOutEvent(QFocusEvent* event) {
     QsciScintilla::focusOutEvent(event);
     if (m_hideSelection) sendMessage(this, SCI_HIDESELECTION, 1);
+}
+
+void RichEdit::resizeEvent(QResizeEvent* event) {
+    QsciScintilla::resizeEvent(event);
+    scanUrls(); // a larger view shows text that may not have been looked at yet
 }
 
 // ---- Printing -----------------------------------------------------------------------------------

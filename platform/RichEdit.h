@@ -5,6 +5,7 @@
 #include <Qsci/qsciscintilla.h>
 #include <limits>
 #include <memory>
+#include <vector>
 
 class QIODevice;
 class QPrinter;
@@ -28,6 +29,7 @@ enum class FindOption {
 Q_DECLARE_FLAGS(FindOptions, FindOption)
 
 class RichEditPrivate;
+struct ByteRange;
 
 // The editing surface of the main window, in place of a Windows rich-edit control.
 //
@@ -218,6 +220,7 @@ protected:
     void dropEvent(QDropEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     friend class ChangeScope;
@@ -262,7 +265,13 @@ private:
     void applyRichStyle(int style);
     // The font family a style shows its text in.
     QString styleFamily(int style) const;
+    // Web addresses (RichEditUrls.cpp).
     void scanUrls();
+    std::vector<ByteRange> urlRangesInView() const;
+    void addLongLineInView(long line, long firstDisplay, long lastDisplay,
+                           std::vector<ByteRange>& ranges) const;
+    ByteRange markUrls(long from, long to);
+    void forgetUrlsAround(bool insert, long position, long length);
     QString urlAt(long bytePos) const;
 
     bool m_unicodeMode = false;

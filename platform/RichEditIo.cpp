@@ -239,6 +239,7 @@ void RichEdit::finishLoad(StreamFormat format) {
     sendMessage(this, SCI_SETEMPTYSELECTION, 0);
     sendMessage(this, SCI_SETFIRSTVISIBLELINE, 0);
     sendMessage(this, SCI_SETXOFFSET, 0);
+    d->urlsMarked.clear(); // a fresh buffer has no marks yet
     scanUrls();
     d->selectionSignalDue = true;
     emit textChanged();

@@ -19,6 +19,15 @@ inline long sendText(const QsciScintillaBase* editor, unsigned int message, long
     return editor->SendScintilla(message, static_cast<uintptr_t>(wParam), text);
 }
 
+// The indicator that marks detected web addresses: the first one the surface leaves to its container.
+constexpr int kUrlIndicator = 8;
+
+// A stretch of the buffer, in bytes: from `from` up to, not including, `to`.
+struct ByteRange {
+    long from = 0;
+    long to = 0;
+};
+
 // Rich-text formats shown through the surface's styles. Style 0 is text without rich formatting (the
 // control's own font and colours); the others are handed out as formats come. The surface reserves
 // styles 32 to 39 for itself.
@@ -75,8 +84,10 @@ public:
     std::deque<UndoStep> undo;
     std::vector<UndoStep> redo;
 
-    long scannedFirstLine = -1; // the lines last looked at for web addresses
-    long scannedLineCount = -1;
+    // The stretches of the text whose web addresses are marked as the text stands now (in bytes,
+    // sorted, apart): a stretch joins when it is scanned and leaves, around the change, when the
+    // text is changed.
+    std::vector<ByteRange> urlsMarked;
     long lastAnchor = -1;
     long lastCaret = -1;
     bool selectionSignalDue = false;
