@@ -3,11 +3,14 @@
 // printing with a title, and the change and selection signals.
 #include "RichEditTestSupport.h"
 
+#include <QApplication>
 #include <QFontDatabase>
 #include <QPrinter>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTest>
+#include <climits>
+#include <vector>
 
 using lumarest::FindOption;
 using lumarest::FindOptions;
@@ -264,6 +267,98 @@ TEST_F(RichEditEditing, AddressScrolledIntoViewIsDetected) {
     QTest::mouseClick(editor.viewport(), Qt::LeftButton, {}, pointOf(at));
     EXPECT_TRUE(clicked.wait(2000));
     EXPECT_EQ(clicked.value(0).value(0).toString(), "http://far.example/down");
+}
+
+// The stretches of text whose address marks the control changes, as the editing surface reports them.
+class MarkChanges {
+public:
+    explicit MarkChanges(RichEdit& editor) {
+        const long mask = editor.SendScintilla(QsciScintillaBase::SCI_GETMODEVENTMASK);
+        editor.SendScintilla(QsciScintillaBase::SCI_SETMODEVENTMASK, mask | QsciScintillaBase::SC_MOD_CHANGEINDICATOR);
+        QObject::connect(&editor, &QsciScintillaBase::SCN_MODIFIED, &m_context,
+                         [this](int position, int type, const char*, int length) {
+                             if (type & QsciScintillaBase::SC_MOD_CHANGEINDICATOR)
+                                 stretches.emplace_back(position, position + length);
+                         });
+    }
+    long lowest() const {
+        long result = LONG_MAX;
+        for (const auto& stretch : stretches)
+            result = qMin(result, stretch.first);
+        return result;
+    }
+    long highest() const {
+        long result = -1;
+        for (const auto& stretch : stretches)
+            result = qMax(result, stretch.second);
+        return result;
+    }
+    std::vector<std::pair<long, long>> stretches;
+
+private:
+    QObject m_context;
+};
+
+// Text already looked at for addresses is looked at again only where it changes, and new text only
+// when it comes into view: looking at the whole view at every screen update made a long line open
+// ten times slower.
+TEST_F(RichEditEditing, AddressesAreLookedForOnlyInNewOrChangedText) {
+    editor.setAutoUrlDetect(true);
+    QString text;
+    for (int i = 0; i < 300; ++i)
+        text += QString("line %1 see http://example.com/%1 here\n").arg(i);
+    editor.setText(text);
+    QApplication::processEvents();
+    MarkChanges marks(editor);
+    for (Qt::Key key : {Qt::Key_Down, Qt::Key_End, Qt::Key_Down, Qt::Key_Home, Qt::Key_Right}) {
+        QTest::keyClick(&editor, key);
+        QApplication::processEvents();
+    }
+    EXPECT_TRUE(marks.stretches.empty()) << "unchanged text in view was looked at again";
+
+    const int lineStart = text.indexOf("line 2 ");
+    const int lineEnd = text.indexOf('\n', lineStart);
+    editor.setSelStart(text.indexOf("example.com/2 ") + 4);
+    QTest::keyClick(&editor, Qt::Key_X);
+    QApplication::processEvents();
+    ASSERT_FALSE(marks.stretches.empty()) << "the changed address was not looked at";
+    EXPECT_GE(marks.lowest(), lineStart);
+    EXPECT_LE(marks.highest(), lineEnd + 1);
+    QSignalSpy clicked(&editor, &RichEdit::urlClicked);
+    QTest::mouseClick(editor.viewport(), Qt::LeftButton, {}, pointOf(lineStart + 15));
+    EXPECT_TRUE(clicked.wait(2000));
+    EXPECT_EQ(clicked.value(0).value(0).toString(), "http://examxple.com/2");
+
+    marks.stretches.clear();
+    editor.SendScintilla(QsciScintillaBase::SCI_LINESCROLL, 0ul, 200l);
+    QApplication::processEvents();
+    ASSERT_FALSE(marks.stretches.empty()) << "the lines scrolled into view were not looked at";
+    EXPECT_GE(marks.lowest(), editor.positionFromLine(200));
+}
+
+// A long line is looked at only around its part in view and around the caret, never whole: an
+// address at its end is found once the caret goes there.
+TEST_F(RichEditEditing, LongLineIsLookedAtOnlyWhereItIsInView) {
+    editor.setAutoUrlDetect(true);
+    QString line;
+    for (int i = 0; line.size() < 1024 * 1024; ++i)
+        line += QString("item%1 see http://example.com/%1 ").arg(i);
+    line += "last http://end.example/x";
+    MarkChanges marks(editor);
+    editor.setText(line);
+    QApplication::processEvents();
+    ASSERT_FALSE(marks.stretches.empty());
+    EXPECT_LT(marks.highest(), 64 * 1024) << "text far out of view was looked at";
+
+    marks.stretches.clear();
+    QTest::keyClick(&editor, Qt::Key_End);
+    QApplication::processEvents();
+    ASSERT_FALSE(marks.stretches.empty());
+    EXPECT_GT(marks.lowest(), line.size() - 64 * 1024) << "text far out of view was looked at";
+    QSignalSpy clicked(&editor, &RichEdit::urlClicked);
+    QTest::mouseClick(editor.viewport(), Qt::LeftButton, {}, pointOf(line.size() - 3));
+    EXPECT_TRUE(clicked.wait(2000));
+    EXPECT_EQ(clicked.value(0).value(0).toString(), "http://end.example/x");
 }
 
 struct FindCase {
