@@ -11,6 +11,7 @@
 #include "Unit_editorsearch.h"
 #include "Unit_textcase.h"
 #include "Unit_tools.h"
+#include "platform/Clipboard.h"
 #include "platform/OwnerDrawMenu.h"
 #include "platform/RichEdit.h"
 #include "settings/Unit_options.h"
@@ -84,7 +85,8 @@ void TMainForm::SelectAll1Click(QObject*) {
     MainCtrl->selectAll();
 }
 
-// ---- Clipboard tools: every write puts plain text on the clipboard, replacing what it held --------
+// ---- Clipboard tools: every write puts plain text on the clipboard, replacing what it held, with the
+// editor's own bytes beside it so that nothing is lost on the way back ------------------------------
 
 void TMainForm::Createnewdc(QObject*) {
     clipboard()->clear();
@@ -92,7 +94,7 @@ void TMainForm::Createnewdc(QObject*) {
 
 void TMainForm::Saveclipboardtofile1Click(QObject*) {
     // The text is taken before the dialog opens, so what the user saw on the clipboard is written.
-    const QString text = clipboard()->text();
+    const QByteArray text = lumarest::clipboardTextBytes();
     if (text.isEmpty()) return;
     if (!ExecuteSaveDialog()) return;
     SaveTextFile(GetSaveDialogFileName(), text);
@@ -100,31 +102,32 @@ void TMainForm::Saveclipboardtofile1Click(QObject*) {
 
 void TMainForm::Setclipboardfromfile1Click(QObject*) {
     if (!ExecuteOpenDialog()) return;
-    QString text;
-    if (LoadTextFile(GetOpenDialogFileName(), text)) clipboard()->setText(text);
+    QByteArray text;
+    if (LoadTextFile(GetOpenDialogFileName(), text)) lumarest::setClipboardTextBytes(text);
 }
 
 void TMainForm::CopyEntireDocument1Click(QObject*) {
-    clipboard()->setText(MainCtrl->text());
+    lumarest::setClipboardTextBytes(MainCtrl->textBytes());
 }
 
 void TMainForm::EntireDocument1Click(QObject*) {
-    clipboard()->setText(clipboard()->text() + MainCtrl->text());
+    lumarest::setClipboardTextBytes(lumarest::clipboardTextBytes() + MainCtrl->textBytes());
 }
 
 void TMainForm::Selection1Click(QObject*) {
-    clipboard()->setText(clipboard()->text() + MainCtrl->selText());
+    lumarest::setClipboardTextBytes(lumarest::clipboardTextBytes() + MainCtrl->selBytes());
 }
 
 // ---- Case of the selection ------------------------------------------------------------------------
 
 void TMainForm::SelectCaseFunc(QObject* Sender) {
-    const QString selected = MainCtrl->selText();
+    // The bytes, not a text view of them: bytes that are not UTF-8 must come back unchanged.
+    const QByteArray selected = MainCtrl->selBytes();
     // Nothing selected, nothing to convert: no full stop appears out of nowhere.
     if (selected.isEmpty()) return;
-    QString converted;
+    QByteArray converted;
     if (!ConvertCase(lumarest::itemTag(Sender), selected, converted)) return;
-    InsertTextAtCaret(converted, 0);
+    InsertBytesAtCaret(converted, 0);
 }
 
 // ---- Find and replace -----------------------------------------------------------------------------
@@ -228,6 +231,6 @@ void TMainForm::InsertDateAndTimeValues(QObject* Sender) {
 
 void TMainForm::File2Click(QObject*) {
     if (!ExecuteOpenDialog()) return;
-    QString text;
-    if (LoadTextFile(GetOpenDialogFileName(), text)) InsertTextAtCaret(text, 0);
+    QByteArray text;
+    if (LoadTextFile(GetOpenDialogFileName(), text)) InsertBytesAtCaret(text, 0);
 }

@@ -12,6 +12,7 @@
 #include "Unit_tools.h"
 #include "dialogs/Form_overwritefile.h"
 #include "dialogs/Unit_history.h"
+#include "platform/Clipboard.h"
 #include "platform/RichEdit.h"
 #include "platform/Shell.h"
 
@@ -72,7 +73,7 @@ void TMainForm::mnFromClipboardClick(QObject* Sender) {
     if (QGuiApplication::clipboard()->text().isEmpty()) return;
     if (!NewDocument()) return;
     // Read again: the clipboard may have changed while the save question was open.
-    MainCtrl->setText(QGuiApplication::clipboard()->text());
+    MainCtrl->setTextBytes(lumarest::clipboardTextBytes());
 }
 
 void TMainForm::CreatenewfromFile1Click(QObject* Sender) {

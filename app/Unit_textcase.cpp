@@ -2,32 +2,32 @@
 
 namespace {
 
-QString mapAsciiRange(const QString& text, char16_t first, char16_t last, int shift) {
-    QString out = text;
-    for (QChar& c : out) {
-        if (c.unicode() >= first && c.unicode() <= last) c = QChar(c.unicode() + shift);
+QByteArray mapAsciiRange(const QByteArray& text, char first, char last, int shift) {
+    QByteArray out = text;
+    for (char& c : out) {
+        if (c >= first && c <= last) c = char(c + shift);
     }
     return out;
 }
 
 } // namespace
 
-QString AsciiUpperCase(const QString& text) {
-    return mapAsciiRange(text, u'a', u'z', -32);
+QByteArray AsciiUpperCase(const QByteArray& text) {
+    return mapAsciiRange(text, 'a', 'z', -32);
 }
 
-QString AsciiLowerCase(const QString& text) {
-    return mapAsciiRange(text, u'A', u'Z', 32);
+QByteArray AsciiLowerCase(const QByteArray& text) {
+    return mapAsciiRange(text, 'A', 'Z', 32);
 }
 
-QString SentenceCase(const QString& text) {
+QByteArray SentenceCase(const QByteArray& text) {
     if (text.isEmpty()) return text;
-    QString out = AsciiUpperCase(text.left(1)) + text.mid(1);
-    if (!out.endsWith(QLatin1Char('.'))) out += QLatin1Char('.');
+    QByteArray out = AsciiUpperCase(text.left(1)) + text.mid(1);
+    if (!out.endsWith('.')) out += '.';
     return out;
 }
 
-bool ConvertCase(int tag, const QString& text, QString& converted) {
+bool ConvertCase(int tag, const QByteArray& text, QByteArray& converted) {
     switch (tag) {
     case CaseUpper:
         converted = AsciiUpperCase(text);

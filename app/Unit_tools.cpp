@@ -81,15 +81,29 @@ lumarest::RichEdit* GetEditor() {
     return editor();
 }
 
-void InsertTextAtCaret(const QString& text, int count) {
+namespace {
+
+// After a text replaced the selection: the caret count characters before its end.
+void placeCaretBeforeEndOfInsert(int count) {
     lumarest::RichEdit* edit = editor();
-    edit->replaceSelection(text);
     qint64 position = qint64(edit->selStart()) + edit->selLength();
     if (count != 0) position -= count;
     // A count past either end of the text leaves the caret at that end.
     position = std::clamp<qint64>(position, 0, edit->textLength());
     edit->setSelStart(int(position));
     edit->setSelLength(0);
+}
+
+} // namespace
+
+void InsertTextAtCaret(const QString& text, int count) {
+    editor()->replaceSelection(text);
+    placeCaretBeforeEndOfInsert(count);
+}
+
+void InsertBytesAtCaret(const QByteArray& text, int count) {
+    editor()->replaceSelectionBytes(text);
+    placeCaretBeforeEndOfInsert(count);
 }
 
 int GetDocumentState() {
@@ -256,23 +270,21 @@ bool CreateBackup() {
 
 // ---- Plain text files ----------------------------------------------------------------------------
 
-bool LoadTextFile(const QString& fileName, QString& text) {
-    lumarest::StringList lines;
-    if (!lines.loadFromFile(fileName)) {
+bool LoadTextFile(const QString& fileName, QByteArray& text) {
+    QByteArray bytes;
+    if (!lumarest::readFileBytes(fileName, bytes)) {
         ShowMessageBox(
             "Lumarest Notepad failed to load the specified Text/File.  Please check the file name "
             "and try again!",
             "Check the file name and try again!", MB_OK | MB_ICONERROR);
         return false;
     }
-    text = lines.text();
+    text = lumarest::withCrLfAfterEveryLine(bytes);
     return true;
 }
 
-bool SaveTextFile(const QString& fileName, const QString& text) {
-    lumarest::StringList lines;
-    lines.setText(text);
-    if (!lines.saveToFile(fileName)) {
+bool SaveTextFile(const QString& fileName, const QByteArray& text) {
+    if (!lumarest::writeFileAtomically(fileName, lumarest::withCrLfAfterEveryLine(text))) {
         ShowMessageBox("Lumarest Notepad failed to save the Text/File.  Please check the file name and try "
                        "again!",
                        "Please check the file name and try again!", MB_OK | MB_ICONERROR);

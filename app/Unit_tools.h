@@ -26,6 +26,8 @@ lumarest::RichEdit* GetEditor();
 // inserted text (at its end for 0), nothing selected. A position outside the text becomes its
 // nearest end.
 void InsertTextAtCaret(const QString& text, int count);
+// The same with the text as the editor's bytes (RichEdit::textBytes), kept as they are.
+void InsertBytesAtCaret(const QByteArray& text, int count);
 int GetDocumentState();
 QString GetCurrentFileName();
 // The description of the file class of the name's extension; empty when unknown.
@@ -50,8 +52,9 @@ bool loadEditorFromFile(const QString& fileName);
 bool saveEditorToFile(const QString& fileName);
 
 // ---- Plain text files (always 8-bit text, CR LF after every line) ---------------------------------
-bool LoadTextFile(const QString& fileName, QString& text);
-bool SaveTextFile(const QString& fileName, const QString& text);
+// The text is bytes as they are in the file, in whatever code page it is written.
+bool LoadTextFile(const QString& fileName, QByteArray& text);
+bool SaveTextFile(const QString& fileName, const QByteArray& text);
 
 // ---- The main window's open and save dialogs, lent to other windows ------------------------------
 bool ExecuteOpenDialog();

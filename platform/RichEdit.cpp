@@ -1,5 +1,6 @@
 #include "platform/RichEdit.h"
 
+#include "platform/Clipboard.h"
 #include "platform/RichEditPrivate.h"
 #include "platform/TextCodec.h"
 
@@ -398,14 +399,22 @@ int RichEdit::charPosition(long bytePos) const {
                                        sendMessage(this, SCI_POSITIONFROMLINE, line), bytePos));
 }
 
-QString RichEdit::bytesToString(long from, long to) const {
+std::pair<const char*, long> RichEdit::bufferRange(long from, long to) const {
     const long length = sendMessage(this, SCI_GETLENGTH);
     from = qBound(0L, from, length);
     to = qBound(from, to, length);
-    if (to == from) return {};
-    const char* bytes =
-        reinterpret_cast<const char*>(sendMessage(this, SCI_GETRANGEPOINTER, from, to - from));
-    return textcodec::toQString(bytes, to - from);
+    if (to == from) return {"", 0};
+    return {reinterpret_cast<const char*>(sendMessage(this, SCI_GETRANGEPOINTER, from, to - from)), to - from};
+}
+
+QString RichEdit::bytesToString(long from, long to) const {
+    const auto [bytes, count] = bufferRange(from, to);
+    return textcodec::toQString(bytes, count);
+}
+
+QByteArray RichEdit::bytesBetween(long from, long to) const {
+    const auto [bytes, count] = bufferRange(from, to);
+    return QByteArray(bytes, count);
 }
 
 QString RichEdit::text() const {
@@ -438,6 +447,14 @@ QString RichEdit::selText() const {
     return bytesToString(sendMessage(this, SCI_GETSELECTIONSTART), sendMessage(this, SCI_GETSELECTIONEND));
 }
 
+QByteArray RichEdit::selBytes() const {
+    return bytesBetween(sendMessage(this, SCI_GETSELECTIONSTART), sendMessage(this, SCI_GETSELECTIONEND));
+}
+
+QByteArray RichEdit::textBytes() const {
+    return bytesBetween(0, sendMessage(this, SCI_GETLENGTH));
+}
+
 void RichEdit::setSelStart(int position) {
     ChangeScope scope(this);
     const long byte = bytePosition(position);
@@ -456,8 +473,13 @@ void RichEdit::setSelLength(int length) {
 }
 
 void RichEdit::replaceSelection(const QString& text) {
+    replaceSelectionBytes(textcodec::fromQString(text));
+}
+
+void RichEdit::replaceSelectionBytes(const QByteArray& text) {
     ChangeScope scope(this);
-    const QByteArray bytes = textcodec::fromQString(text);
+    QByteArray bytes = text;
+    bytes.truncate(textcodec::LineEndNormalizer().normalize(bytes.data(), bytes.size()));
     sendMessage(this, SCI_TARGETFROMSELECTION);
     sendText(this, SCI_REPLACETARGET, bytes.size(), bytes.constData());
     sendMessage(this, SCI_GOTOPOS, sendMessage(this, SCI_GETTARGETEND));
@@ -552,6 +574,17 @@ void RichEdit::append(const QString& text) {
     ChangeScope scope(this);
     const QByteArray bytes = textcodec::fromQString(text);
     sendText(this, SCI_APPENDTEXT, bytes.size(), bytes.constData());
+}
+
+QMimeData* RichEdit::toMimeData(const QByteArray& text, bool rectangular) const {
+    QMimeData* data = QsciScintilla::toMimeData(text, rectangular);
+    lumarest::setTextBytes(*data, text);
+    return data;
+}
+
+QByteArray RichEdit::fromMimeData(const QMimeData* source, bool& rectangular) const {
+    QsciScintilla::fromMimeData(source, rectangular); // tells whether the text is a rectangle
+    return lumarest::textBytes(source);
 }
 
 bool RichEdit::canPaste() const {

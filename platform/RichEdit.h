@@ -5,9 +5,11 @@
 #include <Qsci/qsciscintilla.h>
 #include <limits>
 #include <memory>
+#include <utility>
 #include <vector>
 
 class QIODevice;
+class QMimeData;
 class QPrinter;
 class QsciPrinter;
 
@@ -107,6 +109,13 @@ public:
     bool isEmpty() const;
     // The characters from position `from` up to `to` (clamped to the text).
     QString textRange(int from, int to) const;
+    // The text as the buffer holds it, for moving text inside the program without a loss: UTF-8,
+    // where a plain file's bytes that are not UTF-8 stay as they are, line breaks as LF.
+    QByteArray textBytes() const;
+    QByteArray selBytes() const;
+    // setText and replaceSelection with text in that form.
+    void setTextBytes(const QByteArray& bytes);
+    void replaceSelectionBytes(const QByteArray& bytes);
 
     // The selection: start (the smaller end) and length in characters. setSelStart puts the caret
     // there with nothing selected; setSelLength then selects that many characters from the start.
@@ -159,6 +168,9 @@ public:
     void replaceSelectedText(const QString& text) override;
     void insert(const QString& text) override;
     void append(const QString& text) override;
+    // Text moved through the clipboard or dragged keeps its bytes (see platform/Clipboard.h).
+    QMimeData* toMimeData(const QByteArray& text, bool rectangular) const override;
+    QByteArray fromMimeData(const QMimeData* source, bool& rectangular) const override;
 
     // ---- Display options --------------------------------------------------------------------------
     // Tab stops every `dialogUnits` horizontal dialog units (a quarter of the average character width
@@ -244,7 +256,11 @@ private:
     void ensureCharacterIndex() const;
     long bytePosition(int position) const;
     int charPosition(long bytePos) const;
+    // The bytes from `from` up to `to`, clamped to the text: where they are in the buffer (valid until
+    // the text changes) and how many.
+    std::pair<const char*, long> bufferRange(long from, long to) const;
     QString bytesToString(long from, long to) const;
+    QByteArray bytesBetween(long from, long to) const;
 
     // Find and replace (RichEditFind.cpp).
     long findBytes(const QByteArray& needle, long from, long to, FindOptions options, long* end) const;

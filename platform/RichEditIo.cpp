@@ -248,12 +248,17 @@ void RichEdit::finishLoad(StreamFormat format) {
 }
 
 void RichEdit::setText(const QString& text) {
+    setTextBytes(textcodec::fromQString(text));
+}
+
+void RichEdit::setTextBytes(const QByteArray& bytes) {
     m_byteOrderMark = false;
     {
-        const QByteArray bytes = textcodec::fromQString(text);
-        BufferSwap swap(this, d.get(), long(bytes.size()) + 1, false);
+        QByteArray normalized = bytes;
+        normalized.truncate(textcodec::LineEndNormalizer().normalize(normalized.data(), normalized.size()));
+        BufferSwap swap(this, d.get(), long(normalized.size()) + 1, false);
         configureDocument();
-        appendBytes(bytes.constData(), bytes.size());
+        appendBytes(normalized.constData(), normalized.size());
         d->styles.clear();
         swap.commit();
     }

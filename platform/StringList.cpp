@@ -32,6 +32,22 @@ QString joinLines(const QStringList& lines) {
     return text;
 }
 
+QByteArray withCrLfAfterEveryLine(const QByteArray& bytes) {
+    QByteArray text;
+    text.reserve(bytes.size() + 2);
+    qsizetype start = 0;
+    const qsizetype size = bytes.size();
+    for (qsizetype i = 0; i < size; ++i) {
+        const char c = bytes[i];
+        if (c != '\r' && c != '\n') continue;
+        text.append(bytes.constData() + start, i - start).append("\r\n");
+        if (c == '\r' && i + 1 < size && bytes[i + 1] == '\n') ++i;
+        start = i + 1;
+    }
+    if (start < size) text.append(bytes.constData() + start, size - start).append("\r\n");
+    return text;
+}
+
 QString fromSystemCodePage(const QByteArray& bytes) {
     QStringDecoder decoder(QStringDecoder::System);
     return decoder.decode(bytes);
@@ -42,11 +58,18 @@ QByteArray toSystemCodePage(const QString& text) {
     return encoder.encode(text);
 }
 
-bool StringList::loadFromFile(const QString& path) {
+bool readFileBytes(const QString& path, QByteArray& bytes) {
     QFile file(path);
     if (!openRegularFile(file)) return false;
-    const QByteArray bytes = file.readAll();
+    QByteArray read = file.readAll();
     if (file.error() != QFileDevice::NoError) return false;
+    bytes = std::move(read);
+    return true;
+}
+
+bool StringList::loadFromFile(const QString& path) {
+    QByteArray bytes;
+    if (!readFileBytes(path, bytes)) return false;
     QStringList::operator=(splitLines(fromSystemCodePage(bytes)));
     return true;
 }

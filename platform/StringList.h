@@ -11,6 +11,10 @@ QStringList splitLines(const QString& text);
 // Joins lines with CR LF after every line, the last one included.
 QString joinLines(const QStringList& lines);
 
+// splitLines, then joinLines, for text given as 8-bit bytes in any code page: every line ended by
+// CR LF, the bytes between the line breaks kept as they are.
+QByteArray withCrLfAfterEveryLine(const QByteArray& bytes);
+
 // Text in the system's ANSI code page (the locale's encoding).
 QString fromSystemCodePage(const QByteArray& bytes);
 QByteArray toSystemCodePage(const QString& text);
@@ -32,6 +36,10 @@ public:
     // Index of the first line equal to the text without regard to case; -1 if none.
     qsizetype indexOfCaseInsensitive(const QString& text) const;
 };
+
+// Reads a file's bytes whole; false, with the bytes unchanged, on any failure. Only a regular file
+// is read (see openRegularFile).
+bool readFileBytes(const QString& path, QByteArray& bytes);
 
 // Writes bytes to a file through a temporary file renamed over it, so a failed write never leaves
 // half a file behind. A file that did not exist yet gets the given permissions, where any are

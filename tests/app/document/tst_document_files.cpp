@@ -497,17 +497,19 @@ TEST_F(DocumentFiles, BackupsOnSaveAndOpen) {
 
 // ---- Plain text files ----------------------------------------------------------------------------
 
-// Lines end in CR LF, the last one included, whatever the file used; failures give their messages
-// and leave the text alone.
+// Lines end in CR LF, the last one included, whatever the file used, and the bytes between stay as
+// they are in any code page; failures give their messages and leave the text alone.
 TEST_F(DocumentFiles, TextFiles) {
-    QString text = "untouched";
+    QByteArray text = "untouched";
     EXPECT_TRUE(LoadTextFile(writeFile(workFolder() + "lf.txt", "one\ntwo"), text));
     EXPECT_EQ(text, "one\r\ntwo\r\n");
+    EXPECT_TRUE(LoadTextFile(writeFile(workFolder() + "latin1.txt", "caf\xE9\r\n\r\xFF"), text));
+    EXPECT_EQ(text, "caf\xE9\r\n\r\n\xFF\r\n");
     EXPECT_TRUE(LoadTextFile(writeFile(workFolder() + "empty.txt", ""), text));
     EXPECT_EQ(text, "");
 
-    EXPECT_TRUE(SaveTextFile(workFolder() + "out.txt", "x\ny\rz"));
-    EXPECT_EQ(readFile(workFolder() + "out.txt"), "x\r\ny\r\nz\r\n");
+    EXPECT_TRUE(SaveTextFile(workFolder() + "out.txt", "x\ny\rz\xE9"));
+    EXPECT_EQ(readFile(workFolder() + "out.txt"), "x\r\ny\r\nz\xE9\r\n");
 
     text = "untouched";
     ModalDriver driver;

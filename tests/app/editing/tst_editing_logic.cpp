@@ -61,7 +61,8 @@ TEST(FormatDateTime, PatternsGiveTheExpectedText) {
     }
 }
 
-// Only ASCII letters change: an accented letter changed or dropped would corrupt the user's text.
+// Only ASCII letters change: an accented letter changed or dropped, in UTF-8 or in a Latin-1 byte,
+// would corrupt the user's text.
 TEST(TextCase, ConversionsByTag) {
     struct Case {
         int tag;
@@ -77,6 +78,9 @@ TEST(TextCase, ConversionsByTag) {
          "\xC3\x80"
          "bc d\xC3\x89"
          "f"},
+        {CaseUpper, "caf\xE9 stra\xDF" "e \xFF", "CAF\xE9 STRA\xDF" "E \xFF"},
+        {CaseLower, "\xC9T\xC9 \xC0 X", "\xC9t\xC9 \xC0 x"},
+        {CaseSentence, "\xE9t\xE9", "\xE9t\xE9."},
         {CaseSentence, "hello WORLD", "Hello WORLD."},
         {CaseSentence, "done.", "Done."},
         {CaseSentence, "\xC3\xA9t\xC3\xA9", "\xC3\xA9t\xC3\xA9."},
@@ -87,16 +91,16 @@ TEST(TextCase, ConversionsByTag) {
         {CaseUpper, "", ""},
     };
     for (const Case& c : cases) {
-        QString converted;
-        ASSERT_TRUE(ConvertCase(c.tag, QString::fromUtf8(c.text), converted)) << c.text;
-        EXPECT_EQ(converted, QString::fromUtf8(c.expected)) << "tag " << c.tag << " text " << c.text;
+        QByteArray converted;
+        ASSERT_TRUE(ConvertCase(c.tag, c.text, converted)) << c.text;
+        EXPECT_EQ(converted, QByteArray(c.expected)) << "tag " << c.tag << " text " << c.text;
     }
 }
 
 // A Tag that names no conversion must leave the text alone.
 TEST(TextCase, UnknownTagDoesNothing) {
     for (int tag : {0, 4, -1}) {
-        QString converted = "kept";
+        QByteArray converted = "kept";
         EXPECT_FALSE(ConvertCase(tag, "abc", converted));
         EXPECT_EQ(converted, "kept");
     }
