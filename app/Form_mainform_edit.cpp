@@ -152,7 +152,7 @@ void TMainForm::MainCtrlCloseFindDialog(QObject*, QWidget*) {
 }
 
 void TMainForm::MainCtrlTextNotFound(QObject*, const QString& FindText) {
-    const QString question = "The text you are looking for (\"" + FindText +
+    const QString question = "The text you are looking for (\"" + ShortenedFindText(FindText) +
                              "\") could not be found from where you are looking from.\n\n"
                              "Would you like to go to the top of your document?";
     if (ShowMessageBox(question, "Text not found!", MB_YESNO | MB_ICONQUESTION) == IDYES)

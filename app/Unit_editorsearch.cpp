@@ -5,6 +5,23 @@
 #include "dialogs/Form_finddialog.h"
 #include "dialogs/Form_replacedialog.h"
 
+namespace {
+
+// Characters kept at each end of a find text too long to show whole.
+constexpr qsizetype kShownEnd = 40;
+
+} // namespace
+
+QString ShortenedFindText(const QString& text) {
+    if (text.size() <= 2 * kShownEnd + 3) return text;
+    qsizetype startLength = kShownEnd;
+    qsizetype endLength = kShownEnd;
+    // Never half of a character outside the basic plane.
+    if (text[startLength - 1].isHighSurrogate()) --startLength;
+    if (text[text.size() - endLength].isLowSurrogate()) --endLength;
+    return text.left(startLength) + "..." + text.right(endLength);
+}
+
 EditorSearch::EditorSearch(lumarest::RichEdit* editor, QWidget* dialogOwner)
     : QObject(dialogOwner), m_editor(editor), m_dialogOwner(dialogOwner) {}
 
@@ -50,8 +67,9 @@ void EditorSearch::connectCommon(TSearchDialog* dialog) {
 }
 
 void EditorSearch::prepare(TSearchDialog* dialog, const QString& selectedText) {
-    if (!selectedText.isEmpty()) m_findText = selectedText;
-    dialog->setFindText(m_findText);
+    dialog->setFindText(selectedText.isEmpty() ? m_findText : selectedText);
+    // The search is for what the field holds: a selection longer than the field takes is cut there.
+    m_findText = dialog->findText();
     m_lastDialog = dialog;
     dialog->show();
     dialog->raise();

@@ -14,6 +14,10 @@ class TSearchDialog;
 // the editor, share one find text and remember their own options; Find Next repeats the search of
 // the dialog that ran last. What follows a search is left to the window through two signals, as a
 // rich-edit control reports it: a search that found nothing, and a dialog that closed.
+// A find text as a message shows it: whole while it is short, else its start, "..." and its end,
+// so that a long one (a whole document selected) leaves the message box a normal size.
+QString ShortenedFindText(const QString& text);
+
 class EditorSearch : public QObject {
     Q_OBJECT
 public:
@@ -22,7 +26,8 @@ public:
     ~EditorSearch() override;
 
     // Shows the find dialog (creating it the first time) and brings it to the front. A non-empty
-    // selected text becomes the find text; an empty one leaves the find text as it was.
+    // selected text becomes the find text, as far as the find field takes it; an empty one leaves the
+    // find text as it was.
     void showFindDialog(const QString& selectedText);
     // The same for the replace dialog; an empty replacement leaves the replacement it had.
     void showReplaceDialog(const QString& selectedText, const QString& replacement);

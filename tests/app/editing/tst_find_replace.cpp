@@ -107,6 +107,45 @@ TEST_F(FindReplace, FindDialogTakesTheSelectionAndShowsWhatItFinds) {
     EXPECT_EQ(findDialog(), dialog) << "one find dialog, reused";
 }
 
+// Select All on 9 MB, Ctrl+F, Enter: the search is for what the find field holds (the start of the
+// selection, as far as the field takes it), and the not-found question shows the start and the end
+// of that text, not megabytes of it in a box taller than the screen.
+TEST_F(FindReplace, LongSelectionAsFindText) {
+    QString text;
+    for (int line = 0; text.size() < 9 * 1024 * 1024; ++line)
+        text += QString("line %1 of a long document\n").arg(line);
+    editor()->setText(text);
+    press(Qt::Key_A);
+    press(Qt::Key_F);
+    TFindDialog* dialog = findDialog();
+    ASSERT_TRUE(dialog);
+    const QString fieldText = dialog->findText();
+    ASSERT_FALSE(fieldText.isEmpty());
+    EXPECT_TRUE(text.startsWith(fieldText));
+    {
+        ModalDriver driver;
+        driver.pressOnBox(IDYES);
+        QTest::keyClick(dialog->findTextEdit(), Qt::Key_Return);
+        EXPECT_TRUE(driver.waitDone());
+        const QString prefix = "The text you are looking for (\"";
+        const QString suffix = "\") could not be found from where you are looking from.\n\n"
+                               "Would you like to go to the top of your document?";
+        const QString shown = driver.boxTexts().value(0);
+        ASSERT_TRUE(shown.startsWith(prefix) && shown.endsWith(suffix)) << shown.left(200).toStdString();
+        const QString middle = shown.mid(prefix.size(), shown.size() - prefix.size() - suffix.size());
+        EXPECT_LE(middle.size(), 100) << "the find text is shown whole";
+        const qsizetype dots = middle.indexOf("...");
+        ASSERT_GE(dots, 20);
+        EXPECT_TRUE(fieldText.startsWith(middle.left(dots)));
+        EXPECT_GE(middle.size() - dots - 3, 20);
+        EXPECT_TRUE(fieldText.endsWith(middle.mid(dots + 3)));
+    }
+    EXPECT_EQ(editor()->selStart(), 0);
+    QTest::keyClick(dialog->findTextEdit(), Qt::Key_Return);
+    EXPECT_EQ(editor()->selStart(), 0);
+    EXPECT_EQ(editor()->selText(), fieldText) << "the search was not for what the field holds";
+}
+
 // Find Next (F3 and the menu item) repeats the last search and walks on from the match; before any
 // search it does nothing at all and its menu item is unavailable.
 TEST_F(FindReplace, FindNextRepeatsTheLastSearch) {
