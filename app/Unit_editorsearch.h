@@ -10,14 +10,14 @@ class TFindDialog;
 class TReplaceDialog;
 class TSearchDialog;
 
-// The editor's find and replace dialogs and the searches they run. The two dialogs stay open beside
-// the editor, share one find text and remember their own options; Find Next repeats the search of
-// the dialog that ran last. What follows a search is left to the window through two signals, as a
-// rich-edit control reports it: a search that found nothing, and a dialog that closed.
 // A find text as a message shows it: whole while it is short, else its start, "..." and its end,
 // so that a long one (a whole document selected) leaves the message box a normal size.
 QString ShortenedFindText(const QString& text);
 
+// The editor's find and replace dialogs and the searches they run. The two dialogs stay open beside
+// the editor, share one find text and remember their own options; Find Next repeats the search of
+// the dialog that ran last. What follows a search is left to the window through two signals, as a
+// rich-edit control reports it: a search that found nothing, and a dialog that closed.
 class EditorSearch : public QObject {
     Q_OBJECT
 public:

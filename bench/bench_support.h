@@ -97,7 +97,8 @@ inline void writeLongLine(const QString& path, qint64 bytes) {
     QByteArray block;
     for (qint64 number = 0; block.size() < bytes; ++number) {
         block += "var item" + QByteArray::number(number) + "={name:\"alpha beta gamma\",size:42};";
-        if (number % 8 == 0) block += "/* see https://example.com/docs/" + QByteArray::number(number) + " */";
+        if (number % 8 == 0)
+            block += "/* see https://example.com/docs/" + QByteArray::number(number) + " */";
     }
     block.truncate(bytes);
     file.write(block);

@@ -51,7 +51,8 @@ void typeCharacter(QWidget* editor) {
 // About 5 MB on one line with a web address now and then, as a minified script has it.
 const QString& longLine() {
     static const QString text =
-        QStringLiteral("var item={name:\"alpha\",size:42};/* see https://example.com/docs */").repeated(75'000);
+        QStringLiteral("var item={name:\"alpha\",size:42};/* see https://example.com/docs */")
+            .repeated(75'000);
     return text;
 }
 
@@ -124,7 +125,10 @@ BENCHMARK(BM_KeystrokeInBareQScintilla)->Unit(benchmark::kMicrosecond)->Iteratio
 BENCHMARK(BM_KeystrokeInBareEditorControl)->Unit(benchmark::kMicrosecond)->Iterations(2000)->UseRealTime();
 BENCHMARK(BM_KeystrokeInMainWindow)->Unit(benchmark::kMicrosecond)->Iterations(2000)->UseRealTime();
 // Each of these lays out 5 MB: a few keystrokes measure them well.
-BENCHMARK(BM_KeystrokeMidLongLineInBareQScintilla)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+BENCHMARK(BM_KeystrokeMidLongLineInBareQScintilla)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5)
+    ->UseRealTime();
 BENCHMARK(BM_KeystrokeMidLongLineInMainWindow)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 
 // Keeps each benchmark's real time per iteration so the ratio can be printed after the run.

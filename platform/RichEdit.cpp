@@ -404,7 +404,8 @@ std::pair<const char*, long> RichEdit::bufferRange(long from, long to) const {
     from = qBound(0L, from, length);
     to = qBound(from, to, length);
     if (to == from) return {"", 0};
-    return {reinterpret_cast<const char*>(sendMessage(this, SCI_GETRANGEPOINTER, from, to - from)), to - from};
+    return {reinterpret_cast<const char*>(sendMessage(this, SCI_GETRANGEPOINTER, from, to - from)),
+            to - from};
 }
 
 QString RichEdit::bytesToString(long from, long to) const {

@@ -177,8 +177,8 @@ ByteRange RichEdit::markUrls(long from, long to) {
     const long fetchFrom = std::max(0L, from - kUrlScanSlack);
     const long fetchTo = std::min(length, to + kUrlScanSlack);
     if (fetchTo <= fetchFrom) return {from, from};
-    const char* text =
-        reinterpret_cast<const char*>(sendMessage(this, SCI_GETRANGEPOINTER, fetchFrom, fetchTo - fetchFrom));
+    const char* text = reinterpret_cast<const char*>(
+        sendMessage(this, SCI_GETRANGEPOINTER, fetchFrom, fetchTo - fetchFrom));
     auto at = [&](long position) { return static_cast<unsigned char>(text[position - fetchFrom]); };
     // The character before the stretch must be known to tell where an address may start.
     const long lowest = fetchFrom == 0 ? 0 : fetchFrom + 1;
@@ -190,7 +190,9 @@ ByteRange RichEdit::markUrls(long from, long to) {
         ++end;
     std::vector<ByteRange> found;
     findUrls(text + (start - fetchFrom), end - start, start > 0 ? char(at(start - 1)) : ' ',
-             [&](long first, long last) { found.push_back({start + first, start + last}); });
+             [&](long first, long last) {
+                 found.push_back({start + first, start + last});
+             });
     sendMessage(this, SCI_SETINDICATORCURRENT, kUrlIndicator);
     sendMessage(this, SCI_INDICATORCLEARRANGE, start, end - start);
     for (const ByteRange& url : found)

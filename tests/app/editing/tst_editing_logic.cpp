@@ -78,7 +78,11 @@ TEST(TextCase, ConversionsByTag) {
          "\xC3\x80"
          "bc d\xC3\x89"
          "f"},
-        {CaseUpper, "caf\xE9 stra\xDF" "e \xFF", "CAF\xE9 STRA\xDF" "E \xFF"},
+        {CaseUpper,
+         "caf\xE9 stra\xDF"
+         "e \xFF",
+         "CAF\xE9 STRA\xDF"
+         "E \xFF"},
         {CaseLower, "\xC9T\xC9 \xC0 X", "\xC9t\xC9 \xC0 x"},
         {CaseSentence, "\xE9t\xE9", "\xE9t\xE9."},
         {CaseSentence, "hello WORLD", "Hello WORLD."},

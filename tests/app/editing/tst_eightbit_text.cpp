@@ -46,8 +46,9 @@ TEST_F(EightBitText, CaseChangesKeepOtherBytes) {
         {&TMainForm::Lowercase1, 0, int(kLatin1.size()),
          "caf\xE9 na\xEFve \xC9t\xC9 stra\xDF"
          "e"},
-        {&TMainForm::Sentence1, 3, 7, "caf\xE9 na\xEFve. \xC9T\xC9 Stra\xDF"
-                                      "e"},
+        {&TMainForm::Sentence1, 3, 7,
+         "caf\xE9 na\xEFve. \xC9T\xC9 Stra\xDF"
+         "e"},
     };
     const QString path = openDocument("latin1.txt", kLatin1 + "\r\n");
     for (const Case& c : cases) {
@@ -101,8 +102,8 @@ TEST_F(EightBitText, ClipboardToolsAndInsertFileKeepBytes) {
               "<" + sourceLines + "\xA7>\r\n<" + sourceLines + "\xA7>\r\n");
 
     choose({MainForm->File1, MainForm->MoreNew1, MainForm->mnFromClipboard});
-    EXPECT_EQ(editor()->textBytes(), "<\xC0 la carte\n" + kLatin1 + "\n\xA7>\n<\xC0 la carte\n" + kLatin1 +
-                                         "\n\xA7>\n");
+    EXPECT_EQ(editor()->textBytes(),
+              "<\xC0 la carte\n" + kLatin1 + "\n\xA7>\n<\xC0 la carte\n" + kLatin1 + "\n\xA7>\n");
 }
 
 } // namespace

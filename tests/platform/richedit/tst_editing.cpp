@@ -274,7 +274,8 @@ class MarkChanges {
 public:
     explicit MarkChanges(RichEdit& editor) {
         const long mask = editor.SendScintilla(QsciScintillaBase::SCI_GETMODEVENTMASK);
-        editor.SendScintilla(QsciScintillaBase::SCI_SETMODEVENTMASK, mask | QsciScintillaBase::SC_MOD_CHANGEINDICATOR);
+        editor.SendScintilla(QsciScintillaBase::SCI_SETMODEVENTMASK,
+                             mask | QsciScintillaBase::SC_MOD_CHANGEINDICATOR);
         QObject::connect(&editor, &QsciScintillaBase::SCN_MODIFIED, &m_context,
                          [this](int position, int type, const char*, int length) {
                              if (type & QsciScintillaBase::SC_MOD_CHANGEINDICATOR)
