@@ -27,7 +27,7 @@ QByteArray textBytes(const QMimeData* data) {
         const QByteArray bytes = data->data(kEditorBytesFormat);
         if (textcodec::toQString(bytes) == text) return bytes;
     }
-    return text.toUtf8();
+    return textcodec::fromQString(text);
 }
 
 QByteArray clipboardTextBytes() {

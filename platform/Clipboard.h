@@ -12,7 +12,7 @@ namespace lumarest {
 // Puts text given as the editor's bytes into mime data in both formats.
 void setTextBytes(QMimeData& data, const QByteArray& bytes);
 // The text of mime data as the editor's bytes: its own bytes where they are there and still go with
-// the plain text, else the plain text in UTF-8; empty when there is no text.
+// the plain text, else the plain text as the editor holds text (UTF-8, LF); empty when there is no text.
 QByteArray textBytes(const QMimeData* data);
 
 // The same for the system clipboard. Setting replaces whatever the clipboard held.

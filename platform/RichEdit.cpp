@@ -477,9 +477,8 @@ void RichEdit::replaceSelection(const QString& text) {
     replaceSelectionBytes(textcodec::fromQString(text));
 }
 
-void RichEdit::replaceSelectionBytes(const QByteArray& text) {
+void RichEdit::replaceSelectionBytes(QByteArray bytes) {
     ChangeScope scope(this);
-    QByteArray bytes = text;
     bytes.truncate(textcodec::LineEndNormalizer().normalize(bytes.data(), bytes.size()));
     sendMessage(this, SCI_TARGETFROMSELECTION);
     sendText(this, SCI_REPLACETARGET, bytes.size(), bytes.constData());

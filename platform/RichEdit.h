@@ -113,9 +113,10 @@ public:
     // where a plain file's bytes that are not UTF-8 stay as they are, line breaks as LF.
     QByteArray textBytes() const;
     QByteArray selBytes() const;
-    // setText and replaceSelection with text in that form.
-    void setTextBytes(const QByteArray& bytes);
-    void replaceSelectionBytes(const QByteArray& bytes);
+    // setText and replaceSelection with text in that form (taken by value: line breaks are made LF in
+    // place, without a copy when the caller hands over its bytes).
+    void setTextBytes(QByteArray bytes);
+    void replaceSelectionBytes(QByteArray bytes);
 
     // The selection: start (the smaller end) and length in characters. setSelStart puts the caret
     // there with nothing selected; setSelLength then selects that many characters from the start.

@@ -251,14 +251,13 @@ void RichEdit::setText(const QString& text) {
     setTextBytes(textcodec::fromQString(text));
 }
 
-void RichEdit::setTextBytes(const QByteArray& bytes) {
+void RichEdit::setTextBytes(QByteArray bytes) {
     m_byteOrderMark = false;
     {
-        QByteArray normalized = bytes;
-        normalized.truncate(textcodec::LineEndNormalizer().normalize(normalized.data(), normalized.size()));
-        BufferSwap swap(this, d.get(), long(normalized.size()) + 1, false);
+        bytes.truncate(textcodec::LineEndNormalizer().normalize(bytes.data(), bytes.size()));
+        BufferSwap swap(this, d.get(), long(bytes.size()) + 1, false);
         configureDocument();
-        appendBytes(normalized.constData(), normalized.size());
+        appendBytes(bytes.constData(), bytes.size());
         d->styles.clear();
         swap.commit();
     }
