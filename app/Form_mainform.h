@@ -148,6 +148,10 @@ public:
     // The passage dialogs (Form_mainform_passage.cpp).
     void InsertManagePassages1Click(QObject* Sender);
     void CreateModifyPassage1Click(QObject* Sender);
+    // "Go to", special characters and number conversion (Form_mainform_tools.cpp).
+    void Goto1Click(QObject* Sender);
+    void SpecialCharactor1Click(QObject* Sender);
+    void Number1Click(QObject* Sender);
 
     // ---- Bars menu handlers (Form_mainform_bars.cpp) ----
     // Opening handler of "&Bars": ticks the shown tool windows.
@@ -158,6 +162,7 @@ public:
     void mnProjectManagerClick(QObject* Sender);
 
     // ---- Tools menu handlers ----
+    void FileInformation1Click(QObject* Sender);
     // "Encrypt File" (Tag 0) and "Decrypt File" (Tag 1) of "Encryption..." (Form_mainform_security.cpp).
     void GoEncryptAndDecrypt(QObject* Sender);
 
@@ -179,6 +184,9 @@ public:
     void LumarestNotepadOptions1Click(QObject* Sender);
     void Proxysettings1Click(QObject* Sender);
     void MultipleMailAccounts1Click(QObject* Sender);
+    // The desktop integration and the about box (Form_mainform_tools.cpp).
+    void WindowsIntergration1Click(QObject* Sender);
+    void AboutLumarestNotepad1Click(QObject* Sender);
 
     // ---- Code bar handlers (codebase host, Form_mainform_codebar.cpp) ----
     // Loads the installed codebases and sets CodebaseAvailable; says so when it cannot.

@@ -70,16 +70,16 @@ const TMainForm::CommandBinding TMainForm::Commands[] = {
     {"srch3Click", &TMainForm::srch3Click},
     {"srch4Click", &TMainForm::srch4Click},
     // Go to, special characters, file information, about box
-    {"Goto1Click", nullptr},
-    {"SpecialCharactor1Click", nullptr},
-    {"FileInformation1Click", nullptr},
-    {"AboutLumarestNotepad1Click", nullptr},
+    {"Goto1Click", &TMainForm::Goto1Click},
+    {"SpecialCharactor1Click", &TMainForm::SpecialCharactor1Click},
+    {"FileInformation1Click", &TMainForm::FileInformation1Click},
+    {"AboutLumarestNotepad1Click", &TMainForm::AboutLumarestNotepad1Click},
     // Options dialog, floating bars, number conversion
     {"LumarestNotepadOptions1Click", &TMainForm::LumarestNotepadOptions1Click},
     {"Bars1Click", &TMainForm::Bars1Click},
     {"mnQuickTextClick", &TMainForm::mnQuickTextClick},
     {"mnWinampBarClick", &TMainForm::mnWinampBarClick},
-    {"Number1Click", nullptr},
+    {"Number1Click", &TMainForm::Number1Click},
     // Program lists, history manager, run program
     {"mnOpenWithClick", &TMainForm::mnOpenWithClick},
     {"ChangeList1Click", &TMainForm::ChangeList1Click},
@@ -88,7 +88,7 @@ const TMainForm::CommandBinding TMainForm::Commands[] = {
     {"HistoryManager1Click", &TMainForm::HistoryManager1Click},
     {"RunDosWindowsProgram1Click", &TMainForm::RunDosWindowsProgram1Click},
     // Windows integration, encryption, passages, codebase, project manager
-    {"WindowsIntergration1Click", nullptr},
+    {"WindowsIntergration1Click", &TMainForm::WindowsIntergration1Click},
     {"SaveEncrypted1Click", &TMainForm::SaveEncrypted1Click},
     {"OpenEncrypred1Click", &TMainForm::OpenEncrypred1Click},
     {"GoEncryptAndDecrypt", &TMainForm::GoEncryptAndDecrypt},

@@ -6,3 +6,7 @@
 // on one of those dialogs puts these back when it is done.
 extern const QString DefaultOpenFilter;
 extern const QString DefaultSaveFilter;
+
+// The program's build number: the about box shows it as its version, the update check compares
+// it with the newest build.
+constexpr int ProgramVersionNumber = 1190;

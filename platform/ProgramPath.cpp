@@ -13,12 +13,16 @@ QString withTrailingSlash(QString folder) {
     if (!folder.endsWith('/')) folder += '/';
     return folder;
 }
+
+QString executableFile() {
+    static const QString file = QFileInfo("/proc/self/exe").symLinkTarget();
+    return file;
+}
 } // namespace
 
 QString ProgramFolder() {
     if (!overriddenFolder().isEmpty()) return overriddenFolder();
-    static const QString executableFolder =
-        withTrailingSlash(QFileInfo(QFileInfo("/proc/self/exe").symLinkTarget()).absolutePath());
+    static const QString executableFolder = withTrailingSlash(QFileInfo(executableFile()).absolutePath());
     return executableFolder;
 }
 
@@ -30,4 +34,9 @@ QString GetProgramPath(const QString& relativePath) {
     QString relative = relativePath;
     relative.replace('\\', '/');
     return ProgramFolder() + relative;
+}
+
+QString ProgramFilePath() {
+    if (!overriddenFolder().isEmpty()) return overriddenFolder() + QStringLiteral("LumarestNotepad");
+    return executableFile();
 }

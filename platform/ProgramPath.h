@@ -10,3 +10,6 @@ QString ProgramFolder();
 void SetProgramFolder(const QString& folder);
 // The program folder joined with a relative path.
 QString GetProgramPath(const QString& relativePath);
+// The full path of the running program file. A program folder set by SetProgramFolder holds the
+// program under its own name, LumarestNotepad.
+QString ProgramFilePath();
