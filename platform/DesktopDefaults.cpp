@@ -304,13 +304,12 @@ bool XdgDesktopDefaults::registerApplication(const QString& id, const QString& n
     const QString path = applicationEntryPath(id);
     // The types it opens stay; an entry that cannot be read is written anew without them.
     const QStringList types = existing.read(path) ? existing.list(kEntryGroup, kMimeTypeKey) : QStringList();
-    return writeDesktopEntry(path,
-                             {{QStringLiteral("Type"), QStringLiteral("Application")},
-                              {QStringLiteral("Name"), name},
-                              {QStringLiteral("Exec"), desktopEntryExec(program)},
-                              {QStringLiteral("NoDisplay"), QStringLiteral("true")},
-                              {kMimeTypeKey, types.isEmpty() ? QString() : types.join(';') + ';'}},
-                             false);
+    DesktopEntryKeys keys = {{QStringLiteral("Type"), QStringLiteral("Application")},
+                             {QStringLiteral("Name"), name},
+                             {QStringLiteral("Exec"), desktopEntryExec(program)},
+                             {QStringLiteral("NoDisplay"), QStringLiteral("true")}};
+    if (!types.isEmpty()) keys.append({kMimeTypeKey, types.join(';') + ';'});
+    return writeDesktopEntry(path, keys, false);
 }
 
 bool XdgDesktopDefaults::takeExtension(const QString& id, const QString& extension) {

@@ -169,7 +169,7 @@ TEST_F(FileTypesTest, GiveBackRestoresTheEarlierSetting) {
     EXPECT_EQ(readFile(fileTypesPath()), "");
     EXPECT_EQ(classesRootValue(".txt"), "txtfile");
     EXPECT_EQ(readFile(mimeAppsPath()), kEarlierDefaults);
-    EXPECT_TRUE(keyFileLines(readFile(classEntryPath())).contains("MimeType="));
+    EXPECT_TRUE(keyFileLines(readFile(classEntryPath())).filter("MimeType=").isEmpty());
     EXPECT_EQ(defaultApplication("text/plain"), "other.desktop");
 }
 
@@ -251,8 +251,9 @@ TEST_F(FileTypesTest, InvalidExtensionsAreRefused) {
 // program is reported and keeps its earlier setting while the list is still saved.
 TEST_F(FileTypesTest, RegistryFailure) {
     writeFile(fileTypesPath(), ".old:\r\n");
-    const QString lock = registryFile() + ".lock";
-    ASSERT_TRUE(QDir().mkpath(lock)); // the registry's lock cannot be taken
+    // The registry file's folder is a file, so nothing can be written to it.
+    writeFile(workFolder() + "blocker", "a file where a folder should be");
+    qputenv("LUMAREST_REGISTRY", (workFolder() + "blocker/registry.reg").toUtf8());
     ModalDriver driver;
     driver
         .answerBox("Lumarest Notepad could not register its file class \"Lumarest.Notepad.File.Class\".  Files of "
@@ -271,7 +272,7 @@ TEST_F(FileTypesTest, RegistryFailure) {
     runFileTypes(driver);
     EXPECT_EQ(readFile(fileTypesPath()), ".old:\r\n");
     EXPECT_FALSE(QFileInfo::exists(mimeAppsPath()));
-    ASSERT_TRUE(QDir().rmdir(lock));
+    qputenv("LUMAREST_REGISTRY", registryFile().toUtf8());
     EXPECT_EQ(classesRootValue(".txt"), std::nullopt);
 }
 
