@@ -128,6 +128,10 @@ TAboutBox::TAboutBox(QWidget* Owner)
 void TAboutBox::FormCreate(QObject*) {
     lbVer->setText(VersionLabelText(ProgramVersionNumber));
     lbVer->adjustSize();
+    // The line's three parts follow each other where the font is wider than the form was laid out
+    // for, instead of overlapping.
+    Label2->move(qMax(Label2->x(), Label1->geometry().right() + 1), Label2->y());
+    lbVer->move(qMax(lbVer->x(), Label2->geometry().right() + 1), lbVer->y());
 }
 
 void TAboutBox::Label6Click(QObject*) {
