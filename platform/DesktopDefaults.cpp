@@ -63,9 +63,9 @@ bool globMatches(const Glob& glob, const QString& fileName) {
     const bool simple = glob.pattern.startsWith('*') && !suffix.contains(QRegularExpression("[*?\\[]"));
     if (simple) return fileName.endsWith(suffix, sensitivity);
     // The name has no "/", so the path rules of the conversion do not matter.
-    const QRegularExpression expression(
-        QRegularExpression::wildcardToRegularExpression(glob.pattern),
-        glob.caseSensitive ? QRegularExpression::NoPatternOption : QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpression expression(QRegularExpression::wildcardToRegularExpression(glob.pattern),
+                                        glob.caseSensitive ? QRegularExpression::NoPatternOption
+                                                           : QRegularExpression::CaseInsensitiveOption);
     return expression.match(fileName).hasMatch();
 }
 
@@ -105,7 +105,8 @@ QString literalGlob(const QString& extension) {
 // database, once per extension.
 bool installOwnMimeType(const QString& extension) {
     const QString package = ownPackagePath(extension);
-    if (QFileInfo::exists(package) && mimeTypesOfExtension(extension).contains(ownMimeTypeOfExtension(extension)))
+    if (QFileInfo::exists(package) &&
+        mimeTypesOfExtension(extension).contains(ownMimeTypeOfExtension(extension)))
         return true;
     const QString xml =
         QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
@@ -116,7 +117,8 @@ bool installOwnMimeType(const QString& extension) {
                        "    <glob pattern=\"%3\"/>\n"
                        "  </mime-type>\n"
                        "</mime-info>\n")
-            .arg(ownMimeTypeOfExtension(extension), xmlEscaped(extension), xmlEscaped(literalGlob(extension)));
+            .arg(ownMimeTypeOfExtension(extension), xmlEscaped(extension),
+                 xmlEscaped(literalGlob(extension)));
     if (!QDir().mkpath(QFileInfo(package).absolutePath()) || !writeFileAtomically(package, xml.toUtf8()))
         return false;
     QProcess update;
@@ -299,7 +301,8 @@ QString ownMimeTypeOfExtension(const QString& extension) {
     return QStringLiteral("application/x-lumarest-notepad-") + ownTypeSuffix(extension);
 }
 
-bool XdgDesktopDefaults::registerApplication(const QString& id, const QString& name, const QString& program) {
+bool XdgDesktopDefaults::registerApplication(const QString& id, const QString& name,
+                                             const QString& program) {
     KeyFile existing;
     const QString path = applicationEntryPath(id);
     // The types it opens stay; an entry that cannot be read is written anew without them.

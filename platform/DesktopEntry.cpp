@@ -56,8 +56,8 @@ bool writeDesktopEntry(const QString& path, const DesktopEntryKeys& keys, bool e
     QByteArray text = "[Desktop Entry]\n";
     for (const auto& [key, value] : keys)
         text += key.toUtf8() + '=' + value.toUtf8() + '\n';
-    const auto readable = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
-                          QFileDevice::ReadOther;
+    const auto readable =
+        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
     const auto runnable = QFileDevice::ExeOwner | QFileDevice::ExeGroup | QFileDevice::ExeOther;
     if (!writeFileAtomically(path, text, executable ? readable | runnable : readable)) return false;
     // An existing entry keeps its permissions through the rewrite; a launcher must be executable.

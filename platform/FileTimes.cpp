@@ -19,8 +19,7 @@ std::optional<FileTimes> readFileTimes(const QString& fileName) {
     const int fd = ::open(QFile::encodeName(fileName).constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return std::nullopt;
     struct statx info {};
-    const int result =
-        ::statx(fd, "", AT_EMPTY_PATH, STATX_ATIME | STATX_MTIME | STATX_BTIME, &info);
+    const int result = ::statx(fd, "", AT_EMPTY_PATH, STATX_ATIME | STATX_MTIME | STATX_BTIME, &info);
     ::close(fd);
     if (result != 0) return std::nullopt;
     FileTimes times{utcTime(info.stx_atime), utcTime(info.stx_mtime), std::nullopt};

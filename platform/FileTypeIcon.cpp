@@ -19,9 +19,11 @@ void useDesktopIconTheme() {
     QString dataDirs = qEnvironmentVariable("XDG_DATA_DIRS");
     if (dataDirs.isEmpty()) dataDirs = QStringLiteral("/usr/local/share:/usr/share");
     for (const QString& folder : QStringList{userDataFolder()} + dataDirs.split(':', Qt::SkipEmptyParts))
-        if (!folders.contains(folder + QStringLiteral("/icons"))) folders << folder + QStringLiteral("/icons");
+        if (!folders.contains(folder + QStringLiteral("/icons")))
+            folders << folder + QStringLiteral("/icons");
     QIcon::setThemeSearchPaths(folders);
-    for (const QString& theme : {QStringLiteral("Adwaita"), QStringLiteral("breeze"), QStringLiteral("hicolor")}) {
+    for (const QString& theme :
+         {QStringLiteral("Adwaita"), QStringLiteral("breeze"), QStringLiteral("hicolor")}) {
         for (const QString& folder : std::as_const(folders)) {
             if (QFileInfo::exists(folder + '/' + theme + QStringLiteral("/index.theme"))) {
                 QIcon::setThemeName(theme);

@@ -103,13 +103,11 @@ TAboutBox::TAboutBox(QWidget* Owner)
 
     PictureImage = new lumarest::OwnerDrawMenu(QString(), this);
     PictureImage->setObjectName(QStringLiteral("PictureImage"));
-    PictureImage->setItemHandlers(
-        [this](QAction* item, QPainter& canvas, QRect rect, bool selected) {
-            DrawMenuItem(item, canvas, rect, selected);
-        },
-        [this](QAction* item, QPainter& canvas, int& height, int& width) {
-            CustomMeasureMenuItem(item, canvas, height, width);
-        });
+    PictureImage->setItemHandlers([this](QAction* item, QPainter& canvas, QRect rect,
+                                         bool selected) { DrawMenuItem(item, canvas, rect, selected); },
+                                  [this](QAction* item, QPainter& canvas, int& height, int& width) {
+                                      CustomMeasureMenuItem(item, canvas, height, width);
+                                  });
     VisitPictureLink1 = PictureImage->addItem(QStringLiteral("Visit the Qt web site"));
     VisitPictureLink1->setObjectName(QStringLiteral("VisitPictureLink1"));
     VisitPictureLink1->setIcon(QIcon(QStringLiteral(":/glyphs/open.png")));

@@ -23,8 +23,8 @@ const QString kNoInformation = QStringLiteral("No information is avilable for th
 const QString kNoFileTime = QStringLiteral("The file time could not be gotten!");
 
 // A labelled field of the dialog: read-only in the button-face colours unless it may be edited.
-QLineEdit* addField(QWidget* parent, const char* name, const QString& label, int labelLeft, int left, int top,
-                    int width, bool readOnly = true) {
+QLineEdit* addField(QWidget* parent, const char* name, const QString& label, int labelLeft, int left,
+                    int top, int width, bool readOnly = true) {
     tools::placeLabel(label, parent, labelLeft, top + 3);
     QLineEdit* field = tools::placeEdit(parent, left, top, width);
     field->setObjectName(QLatin1String(name));
@@ -50,7 +50,8 @@ TFileInformation::TFileInformation(QWidget* Owner)
     GroupBox1->setGeometry(12, 68, 345, 133);
     fd_filename = addField(GroupBox1, "fd_filename", QStringLiteral("File Name: "), 8, 100, 16, 237);
     fd_directory = addField(GroupBox1, "fd_directory", QStringLiteral("Directory: "), 8, 100, 44, 237);
-    fd_fileclass = addField(GroupBox1, "fd_fileclass", QStringLiteral("File Class Details: "), 8, 100, 72, 237);
+    fd_fileclass =
+        addField(GroupBox1, "fd_fileclass", QStringLiteral("File Class Details: "), 8, 100, 72, 237);
     fd_num = addField(GroupBox1, "fd_num", QStringLiteral("Charactors: "), 8, 72, 104, 65);
     fd_lines = addField(GroupBox1, "fd_lines", QStringLiteral("Lines: "), 142, 176, 104, 65, false);
     fd_saved = addField(GroupBox1, "fd_saved", QStringLiteral("Saved:"), 250, 288, 104, 45);

@@ -39,16 +39,18 @@ TGoTo::TGoTo(QWidget* Owner)
     ThePos->setGeometry(12, 88, 281, 125);
     ThePos->SetItemColor(15529983);
     ThePos->SetFontColor(clBlack);
-    ThePos->addItems({QStringLiteral("The start of the document"), QStringLiteral("25% way though the document"),
-                      QStringLiteral("The middle of the document"), QStringLiteral("75% way though the document"),
-                      QStringLiteral("The end of the document"), QStringLiteral("Custom pos...")});
+    ThePos->addItems(
+        {QStringLiteral("The start of the document"), QStringLiteral("25% way though the document"),
+         QStringLiteral("The middle of the document"), QStringLiteral("75% way though the document"),
+         QStringLiteral("The end of the document"), QStringLiteral("Custom pos...")});
 
     GroupBox1 = new QGroupBox(QStringLiteral("Custom Position: "), this);
     GroupBox1->setGeometry(12, 216, 281, 45);
     Label2 = tools::placeLabel(QStringLiteral("Location: "), GroupBox1, 12, 19);
     Custom = tools::placeEdit(GroupBox1, 76, 16, 81);
     Custom->setObjectName(QStringLiteral("Custom"));
-    Custom->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), Custom));
+    Custom->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), Custom));
     Custom->setText(QStringLiteral("0"));
     Custom->setReadOnly(true);
     tools::setEditColours(Custom, clBtnFace, tools::clBtnText);
@@ -86,8 +88,9 @@ bool TGoTo::PrepareGoTo() {
         ThePos->setCurrentRow(0);
         return true;
     }
-    ShowMessageBox(QStringLiteral("To use the Go To function your document must be 10 characters or more in length!"),
-                   QStringLiteral("Incorrect length to use Go To!"), MB_OK | MB_ICONINFORMATION);
+    ShowMessageBox(
+        QStringLiteral("To use the Go To function your document must be 10 characters or more in length!"),
+        QStringLiteral("Incorrect length to use Go To!"), MB_OK | MB_ICONINFORMATION);
     return false;
 }
 

@@ -55,11 +55,12 @@ bool MethodCanRead(const QString& number, int method) {
 }
 
 TInsertNumber::TInsertNumber(QWidget* Owner)
-    : TBaseForm(Owner, QStringLiteral("Insert Number"), QStringLiteral("Convert and insert Number Formats."), 275,
-                280) {
-    Label5 = new QLabel(QStringLiteral("Type the number, select the type, select what you want to convert it to "
-                                       "and press Insert."),
-                        this);
+    : TBaseForm(Owner, QStringLiteral("Insert Number"), QStringLiteral("Convert and insert Number Formats."),
+                275, 280) {
+    Label5 =
+        new QLabel(QStringLiteral("Type the number, select the type, select what you want to convert it to "
+                                  "and press Insert."),
+                   this);
     Label5->setWordWrap(true);
     Label5->setGeometry(12, 64, 251, Label5->heightForWidth(251));
 
@@ -73,8 +74,9 @@ TInsertNumber::TInsertNumber(QWidget* Owner)
     Cvrts->setGeometry(10, 144, 253, 93);
     Cvrts->SetItemColor(clBlack);
     Cvrts->SetFontColor(16773345);
-    Cvrts->addItems({QStringLiteral("Bin to Dec"), QStringLiteral("Bin to Hex"), QStringLiteral("Dec to Bin"),
-                     QStringLiteral("Dec to Hex"), QStringLiteral("Hex to Bin"), QStringLiteral("Hex to Dec"),
+    Cvrts->addItems({QStringLiteral("Bin to Dec"), QStringLiteral("Bin to Hex"),
+                     QStringLiteral("Dec to Bin"), QStringLiteral("Dec to Hex"),
+                     QStringLiteral("Hex to Bin"), QStringLiteral("Hex to Dec"),
                      QStringLiteral("Oct to Dec"), QStringLiteral("Dec to Oct")});
 
     btn2 = new TLumarestButton(this);
@@ -122,17 +124,18 @@ bool TInsertNumber::ValidateNumberInput() {
         return false;
     }
     if (Cvrts->Selected().isEmpty()) {
-        ShowMessageBox(QStringLiteral("You must specify a convertion method!"), QStringLiteral("Specify Method!"),
-                       MB_OK | MB_ICONERROR);
+        ShowMessageBox(QStringLiteral("You must specify a convertion method!"),
+                       QStringLiteral("Specify Method!"), MB_OK | MB_ICONERROR);
         Cvrts->setFocus();
         return false;
     }
     // A number the method would silently take for 0 is refused: it would insert a wrong value.
     if (!MethodCanRead(Number->text(), tools::selectedIndex(Cvrts))) {
-        ShowMessageBox('"' + Number->text() +
-                           QStringLiteral("\" is not a number that this conversion can read.  Check the digits "
-                                          "and that the number fits in 32 bits."),
-                       QStringLiteral("Cannot convert number!"), MB_OK | MB_ICONERROR);
+        ShowMessageBox(
+            '"' + Number->text() +
+                QStringLiteral("\" is not a number that this conversion can read.  Check the digits "
+                               "and that the number fits in 32 bits."),
+            QStringLiteral("Cannot convert number!"), MB_OK | MB_ICONERROR);
         Number->setFocus();
         return false;
     }

@@ -107,8 +107,8 @@ TSetupFileTypes::TSetupFileTypes(QWidget* Owner)
     shortcut_list = new QComboBox(GroupBox2);
     shortcut_list->setObjectName(QStringLiteral("shortcut_list"));
     shortcut_list->setGeometry(8, 20, 221, 21);
-    shortcut_list->addItems({QStringLiteral("Desktop"), QStringLiteral("Start Menu"), QStringLiteral("Send To Menu"),
-                             QStringLiteral("Favourites Menu")});
+    shortcut_list->addItems({QStringLiteral("Desktop"), QStringLiteral("Start Menu"),
+                             QStringLiteral("Send To Menu"), QStringLiteral("Favourites Menu")});
     shortcut_list->setCurrentIndex(-1);
     btnCreateNow = new TLumarestButton(GroupBox2);
     btnCreateNow->setObjectName(QStringLiteral("btnCreateNow"));
@@ -135,7 +135,8 @@ TSetupFileTypes::TSetupFileTypes(QWidget* Owner)
     tools::connectListClick(ExtentionList, this, [this] { ExtentionListClick(ExtentionList); });
     connect(btnRemove, &QPushButton::clicked, this, [this] { btnRemoveClick(btnRemove); });
     connect(LumarestButton3, &QPushButton::clicked, this, [this] { LumarestButton3Click(LumarestButton3); });
-    connect(shortcut_list, &QComboBox::currentIndexChanged, this, [this] { shortcut_listChange(shortcut_list); });
+    connect(shortcut_list, &QComboBox::currentIndexChanged, this,
+            [this] { shortcut_listChange(shortcut_list); });
     connect(btnCreateNow, &QPushButton::clicked, this, [this] { btnCreateNowClick(btnCreateNow); });
 
     FormCreate(this);
@@ -215,13 +216,14 @@ void TSetupFileTypes::LumarestButton3Click(QObject*) {
     RevertRemovedFileTypes();
     AssociateAddedFileTypes();
     if (!FileTypesList->SaveToFile(fileTypesListPath())) {
-        ShowMessageBox(QStringLiteral("Lumarest Notepad could not save the updated File Types list, even though "
-                                      "the settings have been updated in Windows.  Please press OK, go into "
-                                      "Notepad, Click Edit->Paste and send it to ") +
-                           kSupportAddress +
-                           QStringLiteral(" (with a quick message) and I will send you a program to fix your "
-                                          "registry!"),
-                       kUpdateErrorCaption, MB_OK | MB_ICONERROR);
+        ShowMessageBox(
+            QStringLiteral("Lumarest Notepad could not save the updated File Types list, even though "
+                           "the settings have been updated in Windows.  Please press OK, go into "
+                           "Notepad, Click Edit->Paste and send it to ") +
+                kSupportAddress +
+                QStringLiteral(" (with a quick message) and I will send you a program to fix your "
+                               "registry!"),
+            kUpdateErrorCaption, MB_OK | MB_ICONERROR);
         QGuiApplication::clipboard()->setText(FileTypesList->GetKeys());
     }
     delete std::exchange(FileTypesList, nullptr);
@@ -266,8 +268,9 @@ void TSetupFileTypes::shortcut_listChange(QObject*) {
 }
 
 void TSetupFileTypes::btnCreateNowClick(QObject*) {
-    static const lumarest::ShellFolder folders[] = {lumarest::ShellFolder::Desktop, lumarest::ShellFolder::StartMenu,
-                                                    lumarest::ShellFolder::SendTo, lumarest::ShellFolder::Favorites};
+    static const lumarest::ShellFolder folders[] = {
+        lumarest::ShellFolder::Desktop, lumarest::ShellFolder::StartMenu, lumarest::ShellFolder::SendTo,
+        lumarest::ShellFolder::Favorites};
     const int index = shortcut_list->currentIndex();
     if (index < 0 || index >= int(std::size(folders))) return;
     ShellLink.CreateIn = folders[index];

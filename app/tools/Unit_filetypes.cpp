@@ -36,7 +36,8 @@ void restoreDefaultValue(Registry& key, const DefaultValue& value) {
 
 // Writes the default value of a key under HKEY_CLASSES_ROOT, creating the key; the value it had
 // goes to `before`.
-bool writeClassesRootDefault(Registry& key, const QString& path, const QString& value, DefaultValue* before) {
+bool writeClassesRootDefault(Registry& key, const QString& path, const QString& value,
+                             DefaultValue* before) {
     if (!key.openKey(path, true)) return false;
     if (before) *before = readDefaultValue(key);
     return key.writeString(QString(), value);
@@ -106,8 +107,7 @@ bool RevertFileType(const QString& extension, const QString& previousClass,
 bool IsUsableExtension(const QString& extension) {
     if (extension.count('.') == extension.size()) return false; // empty, or dots only
     for (const QChar c : extension) {
-        if (c.isSpace() || c.category() == QChar::Other_Control ||
-            QStringLiteral("\\/:*?\"<>|").contains(c))
+        if (c.isSpace() || c.category() == QChar::Other_Control || QStringLiteral("\\/:*?\"<>|").contains(c))
             return false;
     }
     return true;

@@ -11,12 +11,9 @@ TEST(DesktopEntryExec, QuotesEachSpecialCharacter) {
         const char* program;
         const char* exec;
     } table[] = {
-        {"/opt/a b/edit", R"("/opt/a b/edit" %f)"},
-        {"/opt/q\"q/edit", R"("/opt/q\\"q/edit" %f)"},
-        {"/opt/d$HOME/edit", R"("/opt/d\\$HOME/edit" %f)"},
-        {"/opt/b`b/edit", R"("/opt/b\\`b/edit" %f)"},
-        {"/opt/s\\s/edit", R"("/opt/s\\\\s/edit" %f)"},
-        {"/opt/100%/edit", R"("/opt/100%%/edit" %f)"},
+        {"/opt/a b/edit", R"("/opt/a b/edit" %f)"},          {"/opt/q\"q/edit", R"("/opt/q\\"q/edit" %f)"},
+        {"/opt/d$HOME/edit", R"("/opt/d\\$HOME/edit" %f)"},  {"/opt/b`b/edit", R"("/opt/b\\`b/edit" %f)"},
+        {"/opt/s\\s/edit", R"("/opt/s\\\\s/edit" %f)"},      {"/opt/100%/edit", R"("/opt/100%%/edit" %f)"},
         {"/opt/\xc3\xa9/edit", "\"/opt/\xc3\xa9/edit\" %f"},
     };
     for (const auto& row : table)

@@ -27,7 +27,8 @@ protected:
         qputenv("DBUS_SESSION_BUS_ADDRESS", ("unix:path=" + homeFolder() + "/../no-bus").toUtf8());
         // No "%": GLib looks for the program under the Exec value's "%%" itself and ignores the
         // entry (desktopEntryExec's own test covers the sign).
-        m_program = QDir::cleanPath(homeFolder() + QString::fromUtf8("/../Lumarest \"Pro\" $HOME \xc3\xa9")) + '/';
+        m_program =
+            QDir::cleanPath(homeFolder() + QString::fromUtf8("/../Lumarest \"Pro\" $HOME \xc3\xa9")) + '/';
         ASSERT_TRUE(testsupport::copyTree(programFolder(), m_program));
         SetProgramFolder(m_program);
         writeFile(program(), "#!/bin/sh\nprintf '%s\\n' \"$@\" >> '" + launchedFile().toUtf8() + "'\n");
@@ -86,8 +87,8 @@ protected:
             if (readFile(launchedFile()).split('\n').contains(path.toUtf8())) return true;
             QTest::qWait(50);
         }
-        ADD_FAILURE() << "not started with " << path.toStdString() << "; started with: "
-                      << readFile(launchedFile()).toStdString();
+        ADD_FAILURE() << "not started with " << path.toStdString()
+                      << "; started with: " << readFile(launchedFile()).toStdString();
         return false;
     }
 

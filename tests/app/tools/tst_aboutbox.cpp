@@ -26,7 +26,8 @@ protected:
 
     // A right click on the picture, then an item of its popup menu.
     static void choosePictureItem(TAboutBox* d, QAction* item) {
-        QContextMenuEvent rightClick(QContextMenuEvent::Mouse, {10, 10}, d->Image2->mapToGlobal(QPoint(10, 10)));
+        QContextMenuEvent rightClick(QContextMenuEvent::Mouse, {10, 10},
+                                     d->Image2->mapToGlobal(QPoint(10, 10)));
         QApplication::sendEvent(d->Image2, &rightClick);
         QMenu* menu = d->PictureImage;
         ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
@@ -115,8 +116,8 @@ TEST_F(AboutBoxTest, BitmapThatCannotBeWritten) {
                            d->LumarestButton1->click();
                        })
         .on<QFileDialog>("save bitmap", [](QFileDialog* d) { chooseFile(d, "/sys/badge.bmp"); })
-        .answerBox("Lumarest Notepad did not save the bitmap because an error occured!", "Cannot save bitmap!",
-                   MB_OK | MB_ICONERROR, IDOK);
+        .answerBox("Lumarest Notepad did not save the bitmap because an error occured!",
+                   "Cannot save bitmap!", MB_OK | MB_ICONERROR, IDOK);
     chooseAbout();
     EXPECT_TRUE(driver.waitDone());
     EXPECT_FALSE(QFileInfo::exists("/sys/badge.bmp"));

@@ -47,10 +47,11 @@ protected:
         ModalDriver driver;
         driver.on<TFileInformation>("file information", [&shown](TFileInformation* d) {
             EXPECT_EQ(FileInformation, d);
-            shown = {d->fd_filename->text(), d->fd_directory->text(), d->fd_fileclass->text(),
-                     d->fd_num->text(),      d->fd_lines->text(),     d->fd_saved->text(),
-                     d->dd_opened->text(),   d->dd_modified->text(),  d->dd_created->text(),
-                     d->file_icon->pixmap().toImage()};
+            shown = {d->fd_filename->text(),  d->fd_directory->text(),
+                     d->fd_fileclass->text(), d->fd_num->text(),
+                     d->fd_lines->text(),     d->fd_saved->text(),
+                     d->dd_opened->text(),    d->dd_modified->text(),
+                     d->dd_created->text(),   d->file_icon->pixmap().toImage()};
             d->LumarestButton1->click();
         });
         press(Qt::Key_M);
@@ -82,8 +83,8 @@ TEST_F(FileInformationTest, UnnamedDocument) {
     EXPECT_EQ(shown.saved, "Saved!");
     EXPECT_EQ(shown.num, "0");
     EXPECT_EQ(shown.lines, "1");
-    for (const QString& field : {shown.filename, shown.directory, shown.fileclass, shown.opened, shown.modified,
-                                 shown.created})
+    for (const QString& field :
+         {shown.filename, shown.directory, shown.fileclass, shown.opened, shown.modified, shown.created})
         EXPECT_EQ(field, kNoInformation);
     EXPECT_EQ(shown.icon, defaultIcon());
 

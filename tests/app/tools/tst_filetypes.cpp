@@ -22,15 +22,17 @@ const QByteArray kEarlierDefaults = "# the user's own\n"
                                     "image/png=other.desktop;\n";
 
 QString updateFailure(const QString& extension) {
-    return "Lumarest Notepad could not update the file type \"" + extension + "\"; it keeps its earlier setting.";
+    return "Lumarest Notepad could not update the file type \"" + extension +
+           "\"; it keeps its earlier setting.";
 }
 
 class FileTypesTest : public DesktopFixture {
 protected:
     // Another application that is the default for plain text before the program takes it.
     void installOtherDefault() {
-        writeFile(dataHome() + "/applications/other.desktop",
-                  "[Desktop Entry]\nType=Application\nName=Other\nExec=true %f\nMimeType=text/plain;image/png;\n");
+        writeFile(
+            dataHome() + "/applications/other.desktop",
+            "[Desktop Entry]\nType=Application\nName=Other\nExec=true %f\nMimeType=text/plain;image/png;\n");
         writeFile(mimeAppsPath(), kEarlierDefaults);
         setClassesRootValue(".txt", "txtfile");
     }
@@ -52,7 +54,9 @@ protected:
 // Removes the desktop defaults it installed when it goes.
 class DesktopDefaultsGuard {
 public:
-    explicit DesktopDefaultsGuard(lumarest::DesktopDefaults* defaults) { lumarest::installDesktopDefaults(defaults); }
+    explicit DesktopDefaultsGuard(lumarest::DesktopDefaults* defaults) {
+        lumarest::installDesktopDefaults(defaults);
+    }
     ~DesktopDefaultsGuard() { lumarest::installDesktopDefaults(nullptr); }
 };
 
@@ -215,14 +219,15 @@ TEST_F(FileTypesTest, ChangesUndoneInOneRun) {
     EXPECT_EQ(classesRootValue(".old"), kClassName);
     EXPECT_EQ(classesRootValue(".twice"), kClassName);
     EXPECT_EQ(keyFileLines(readFile(mimeAppsPath())),
-              (QStringList{"[Default Applications]", "application/x-lumarest-notepad-twice=" + kClassEntry + ";"}));
+              (QStringList{"[Default Applications]",
+                           "application/x-lumarest-notepad-twice=" + kClassEntry + ";"}));
 }
 
 // Texts that cannot name an extension (dots only; a blank, a control character or a character
 // that paths and keys forbid) are refused with their name; the typed text stays for correction.
 TEST_F(FileTypesTest, InvalidExtensionsAreRefused) {
-    const QStringList typed = {".", "..", "a b", "a\tb", "a/b", "a\\b", "a:b", "a*", "a?", "a\"b", "a<b", "a>b",
-                               "a|b", QString("a") + QChar(0x7f)};
+    const QStringList typed = {".",  "..", "a b",  "a\tb", "a/b", "a\\b", "a:b",
+                               "a*", "a?", "a\"b", "a<b",  "a>b", "a|b",  QString("a") + QChar(0x7f)};
     ModalDriver driver;
     driver.on<TSetupFileTypes>("file types", [&typed](TSetupFileTypes* d) {
         for (const QString& text : typed) {
@@ -241,7 +246,8 @@ TEST_F(FileTypesTest, InvalidExtensionsAreRefused) {
         d->LumarestButton4->click();
     });
     for (const QString& text : typed)
-        driver.answerBox('"' + (text.startsWith('.') ? text : '.' + text) + "\" cannot be used as an extension.",
+        driver.answerBox('"' + (text.startsWith('.') ? text : '.' + text) +
+                             "\" cannot be used as an extension.",
                          "Invalid extension!", MB_OK | MB_ICONERROR, IDOK);
     runFileTypes(driver);
 }
@@ -256,16 +262,16 @@ TEST_F(FileTypesTest, RegistryFailure) {
     qputenv("LUMAREST_REGISTRY", (workFolder() + "blocker/registry.reg").toUtf8());
     ModalDriver driver;
     driver
-        .answerBox("Lumarest Notepad could not register its file class \"Lumarest.Notepad.File.Class\".  Files of "
-                   "the types given to it may not open with it.",
-                   kUpdateCaption, MB_OK | MB_ICONERROR, IDOK)
-        .on<TSetupFileTypes>("file types",
-                             [this](TSetupFileTypes* d) {
-                                 EXPECT_EQ(d->ShellLink.LinkTarget, program());
-                                 addExtension(d, "txt");
-                                 removeExtensions(d, {".old"});
-                                 d->LumarestButton3->click();
-                             });
+        .answerBox(
+            "Lumarest Notepad could not register its file class \"Lumarest.Notepad.File.Class\".  Files of "
+            "the types given to it may not open with it.",
+            kUpdateCaption, MB_OK | MB_ICONERROR, IDOK)
+        .on<TSetupFileTypes>("file types", [this](TSetupFileTypes* d) {
+            EXPECT_EQ(d->ShellLink.LinkTarget, program());
+            addExtension(d, "txt");
+            removeExtensions(d, {".old"});
+            d->LumarestButton3->click();
+        });
     expectRemoveQuestion(driver, ".old", IDYES);
     driver.answerBox(updateFailure(".old"), kUpdateCaption, MB_OK | MB_ICONERROR, IDOK)
         .answerBox(updateFailure(".txt"), kUpdateCaption, MB_OK | MB_ICONERROR, IDOK);
@@ -327,10 +333,12 @@ TEST_F(FileTypesTest, ListThatCannotBeSaved) {
                                  ASSERT_TRUE(QDir().mkpath(fileTypesPath()));
                                  d->LumarestButton3->click();
                              })
-        .answerBox("Lumarest Notepad could not save the updated File Types list, even though the settings have "
-                   "been updated in Windows.  Please press OK, go into Notepad, Click Edit->Paste and send it to "
-                   "support@lumarest.com (with a quick message) and I will send you a program to fix your registry!",
-                   kUpdateCaption, MB_OK | MB_ICONERROR, IDOK);
+        .answerBox(
+            "Lumarest Notepad could not save the updated File Types list, even though the settings have "
+            "been updated in Windows.  Please press OK, go into Notepad, Click Edit->Paste and send it to "
+            "support@lumarest.com (with a quick message) and I will send you a program to fix your "
+            "registry!",
+            kUpdateCaption, MB_OK | MB_ICONERROR, IDOK);
     runFileTypes(driver);
     EXPECT_EQ(clipboard()->text(), ".txt\r\n");
     EXPECT_EQ(classesRootValue(".txt"), kClassName);

@@ -40,9 +40,10 @@ TEST_F(InsertCharacterTest, GridOfCodes) {
         const struct {
             int code;
             QString text;
-        } table[] = {{1, QString(QChar(1))}, {65, "A"},  {128, QString(QChar(0x20AC))}, {129, QString(QChar(0x81))},
-                     {150, QString(QChar(0x2013))}, {157, QString(QChar(0x9D))}, {233, QString(QChar(0xE9))},
-                     {255, QString(QChar(0xFF))}};
+        } table[] = {{1, QString(QChar(1))},        {65, "A"},
+                     {128, QString(QChar(0x20AC))}, {129, QString(QChar(0x81))},
+                     {150, QString(QChar(0x2013))}, {157, QString(QChar(0x9D))},
+                     {233, QString(QChar(0xE9))},   {255, QString(QChar(0xFF))}};
         for (const auto& row : table) {
             const Cell cell = cellOf(row.code);
             EXPECT_EQ(d->CharGrid->item(cell.row, cell.column)->text(), row.text) << "code " << row.code;

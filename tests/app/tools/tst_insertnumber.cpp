@@ -93,9 +93,10 @@ TEST_F(InsertNumberTest, DisplayShowsAndStays) {
                                EXPECT_TRUE(d->isVisible());
                                d->LumarestButton2->click();
                            })
-        .answerBox("And the converted value is: 11111111", "Convertion Complete!", MB_OK | MB_ICONINFORMATION,
-                   IDOK)
-        .answerBox("And the converted value is: 255", "Convertion Complete!", MB_OK | MB_ICONINFORMATION, IDOK);
+        .answerBox("And the converted value is: 11111111", "Convertion Complete!",
+                   MB_OK | MB_ICONINFORMATION, IDOK)
+        .answerBox("And the converted value is: 255", "Convertion Complete!", MB_OK | MB_ICONINFORMATION,
+                   IDOK);
     chooseNumberConversion();
     EXPECT_TRUE(driver.waitDone());
     EXPECT_EQ(editor()->text(), "");
@@ -108,7 +109,7 @@ TEST_F(InsertNumberTest, UnreadableNumbersAreRefused) {
     const struct {
         const char* number;
         int method;
-    } table[] = {{"12a", DecToHex},       {" FF", HexToDec},         {"-", DecToBin},
+    } table[] = {{"12a", DecToHex},       {" FF", HexToDec},        {"-", DecToBin},
                  {"100000000", HexToDec}, {"2147483648", DecToBin}, {"102", BinToDec}};
     type("keep");
     for (const auto& row : table) {

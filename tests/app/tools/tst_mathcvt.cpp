@@ -69,7 +69,7 @@ TEST(Mathcvt, PowerKeepsTheLow32Bits) {
     const struct {
         uint16_t base, exponent;
         int32_t result;
-    } table[] = {{16, 8, 0},  {2, 32, 0},         {8, 11, 0},         {7, 0, 1},          {0, 0, 1},
+    } table[] = {{16, 8, 0},         {2, 32, 0},         {8, 11, 0},          {7, 0, 1},           {0, 0, 1},
                  {2, 31, INT32_MIN}, {16, 7, 268435456}, {10, 9, 1000000000}, {10, 10, 1410065408}};
     for (const auto& row : table)
         EXPECT_EQ(Power(row.base, row.exponent), row.result) << row.base << "^" << row.exponent;
