@@ -110,6 +110,8 @@ public:
     // new document (Form_mainform_security.cpp).
     void SaveEncrypted1Click(QObject* Sender);
     void OpenEncrypred1Click(QObject* Sender);
+    // "Send &using E-Mail" and its tool button: the send dialog (Form_mainform_mail.cpp).
+    void SendviaEMail1Click(QObject* Sender);
 
     // ---- Edit menu and editor popup handlers (Form_mainform_edit.cpp) ----
     // Opening handlers of "&Edit", the editor's popup and "&Find Tools...".

@@ -98,7 +98,7 @@ const TMainForm::CommandBinding TMainForm::Commands[] = {
     {"mnProjectManagerClick", &TMainForm::mnProjectManagerClick},
     // Internet services
     {"OpenfromTheInternet1Click", nullptr},
-    {"SendviaEMail1Click", nullptr},
+    {"SendviaEMail1Click", &TMainForm::SendviaEMail1Click},
     {"Proxysettings1Click", &TMainForm::Proxysettings1Click},
     {"MultipleMailAccounts1Click", &TMainForm::MultipleMailAccounts1Click},
     {"Checkforupdate1Click", nullptr},

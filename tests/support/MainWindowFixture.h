@@ -25,6 +25,7 @@ class QClipboard;
 class QFileDialog;
 class QLineEdit;
 class QMenu;
+class QToolButton;
 
 // Failure messages show texts as texts.
 inline void PrintTo(const QString& text, std::ostream* os) {
@@ -97,6 +98,10 @@ protected:
     // Clicks an item through its menus: {Edit1, mnCase, Uppercase1} drops down Edit, opens
     // "Case..." and clicks "Upper case". Fails the test when the item cannot be clicked.
     static void choose(const std::vector<QAction*>& path);
+
+    // Alt plus a menu button's letter, then the letters of the items as each menu drops down, as
+    // the user types them; returns once the menu button is up again.
+    static void typeMenuKeys(QToolButton* menuButton, Qt::Key menuKey, const QList<Qt::Key>& itemKeys);
 
     // Types a name over the one in a file dialog's name field and presses Enter, as the user
     // confirms a file.
