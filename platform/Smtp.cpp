@@ -239,18 +239,16 @@ public:
 
     bool offersStartTls() const { return m_startTls; }
     bool offersLogin() const { return m_mechanisms.contains("LOGIN"); }
-    // The last reply when it refused something (4xx or 5xx), its lines joined; otherwise empty.
-    QString refusal() const {
-        const QByteArray code = m_reply.isEmpty() ? QByteArray() : m_reply.last().left(1);
-        if (code != "4" && code != "5") return QString();
-        return QString::fromUtf8(m_reply.join('\n'));
-    }
+    // The reply that refused the exchange (4xx or 5xx, its lines joined), when the last reply before
+    // the end did; the server's goodbye after a failure does not count.
+    QString refusal() const { return QString::fromUtf8(m_refusal.join('\n')); }
 
 private:
     void commandSent(const QByteArray& line) {
         static const QSet<QByteArray> commands = {"EHLO", "HELO", "STARTTLS", "AUTH", "MAIL",
                                                   "RCPT", "DATA", "NOOP",     "QUIT", "RSET"};
-        const QByteArray name = line.left(line.indexOf(' ')).toUpper();
+        const qsizetype space = line.indexOf(' ');
+        const QByteArray name = (space < 0 ? line : line.left(space)).toUpper();
         // The lines of a login are no commands: the last command stays AUTH.
         if (!commands.contains(name)) return;
         m_command = name;
@@ -263,6 +261,10 @@ private:
         m_reply.append(line);
         // "250-..." continues the reply, "250 ..." ends it.
         m_replyComplete = line.size() < 4 || line[3] != '-';
+        if (m_replyComplete && m_command != "QUIT") {
+            const char code = line.isEmpty() ? 0 : line[0];
+            m_refusal = code == '4' || code == '5' ? m_reply : QList<QByteArray>();
+        }
         if (m_command != "EHLO" || !line.startsWith("250")) return;
         const QByteArray keywords = line.mid(4).toUpper();
         if (keywords == "STARTTLS") m_startTls = true;
@@ -274,12 +276,18 @@ private:
     QByteArray m_command;
     QList<QByteArray> m_reply;
     bool m_replyComplete = false;
+    QList<QByteArray> m_refusal;
     bool m_startTls = false;
     QSet<QByteArray> m_mechanisms;
 };
 
 int progress(void* abort, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
     return static_cast<SmtpAbort*>(abort)->aborted() ? 1 : 0;
+}
+
+// What the server says besides its replies (the answer to NOOP) is of no use here.
+size_t ignoreReply(char*, size_t size, size_t count, void*) {
+    return size * count;
 }
 
 size_t readMessage(char* buffer, size_t size, size_t count, void* source) {
@@ -305,6 +313,7 @@ public:
         curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "smtp");
         curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
         curl_easy_setopt(h, CURLOPT_ERRORBUFFER, m_error);
+        curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, &ignoreReply);
         // Mail never goes through a proxy, also not one the environment names.
         curl_easy_setopt(h, CURLOPT_PROXY, "");
         curl_easy_setopt(h, CURLOPT_SSLVERSION, long(CURL_SSLVERSION_TLSv1_2));

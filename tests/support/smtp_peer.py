@@ -22,6 +22,7 @@ import base64
 import email
 import email.policy
 import json
+import logging
 import socket
 import ssl
 import sys
@@ -95,7 +96,8 @@ class Authenticator:
                     and auth_data.password.decode() == self.password)
         report(event="auth", mechanism=mechanism, login=auth_data.login.decode(),
                accepted=accepted, tls=session.ssl is not None)
-        return AuthResult(success=accepted, auth_data=auth_data.login)
+        # A refusal is answered by the server (535), not by this callback.
+        return AuthResult(success=accepted, handled=accepted, auth_data=auth_data.login)
 
 
 class CountingSMTP(SMTP):
@@ -181,6 +183,7 @@ def serve_raw(options, listener):
 
 
 def main():
+    logging.getLogger("mail.log").setLevel(logging.ERROR)
     parser = argparse.ArgumentParser()
     parser.add_argument("--host", default="127.0.0.1")
     parser.add_argument("--port", type=int, default=0)
