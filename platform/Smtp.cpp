@@ -397,12 +397,17 @@ SmtpResult sendMail(const SmtpRequest& request, SmtpAbort* abort) {
 
     // What the server offers decides TLS and the login; libcurl would otherwise carry on in the
     // clear when STARTTLS is refused, or give up on a server that offers other mechanisms only.
-    Exchange probe(request, url.get(), aborting);
-    curl_easy_setopt(probe.handle(), CURLOPT_USE_SSL, long(CURLUSESSL_TRY));
-    curl_easy_setopt(probe.handle(), CURLOPT_CUSTOMREQUEST, "NOOP");
-    if (const SmtpResult probed = probe.perform(); !probed.sent()) return probed;
-    const bool startTls = probe.conversation().offersStartTls();
-    const bool login = !request.login.isEmpty() && probe.conversation().offersLogin();
+    bool startTls = false;
+    bool login = false;
+    {
+        // Its connection is closed (QUIT) before the next one opens: a server may take one at a time.
+        Exchange probe(request, url.get(), aborting);
+        curl_easy_setopt(probe.handle(), CURLOPT_USE_SSL, long(CURLUSESSL_TRY));
+        curl_easy_setopt(probe.handle(), CURLOPT_CUSTOMREQUEST, "NOOP");
+        if (const SmtpResult probed = probe.perform(); !probed.sent()) return probed;
+        startTls = probe.conversation().offersStartTls();
+        login = !request.login.isEmpty() && probe.conversation().offersLogin();
+    }
 
     Exchange send(request, url.get(), aborting);
     CURL* h = send.handle();

@@ -1,5 +1,6 @@
 #include "internet/Form_sendemail.h"
 
+#include <QBuffer>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -146,6 +147,14 @@ void TSendEmail::LumarestButton5Click(QObject*) {
     fillAccounts();
 }
 
+QByteArray TSendEmail::documentBytes() {
+    // The buffer's bytes as a plain file holds them, also while the document shows as rich text.
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    GetEditor()->saveToDevice(buffer, lumarest::StreamFormat::PlainText);
+    return buffer.data();
+}
+
 void TSendEmail::btnOKClick(QObject*) {
     if (ei_subject->text().isEmpty()) {
         ShowMessageBox(QStringLiteral("You must specify a subject!"), QStringLiteral("Specify subject!"),
@@ -167,8 +176,7 @@ void TSendEmail::btnOKClick(QObject*) {
 
     SendingMail = new TSendingMail(this);
     MailMessage& message = SendingMail->Message;
-    lumarest::RichEdit* editor = GetEditor();
-    message.Body = editor->bytes(0, editor->length());
+    message.Body = documentBytes();
     message.FromAddress = ReadAccountValue(AccountKeyEmailAddress);
     message.FromName = ReadAccountValue(AccountKeyHolder);
     message.To = ei_sendto->text();

@@ -44,6 +44,8 @@ public:
 
 private:
     void fillAccounts();
+    // The document's text, the body of the message.
+    static QByteArray documentBytes();
 };
 
 extern TSendEmail* SendEmail;

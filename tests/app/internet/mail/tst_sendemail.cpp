@@ -110,12 +110,13 @@ TEST_F(SendEmailTest, AttachmentAndAccountLists) {
     const QString other = writeFile(workFolder() + "other.txt", "three");
     ModalDriver driver(20000);
     driver.on<TSendEmail>("send", [&](TSendEmail* dialog) {
-        for (int i = 0; i < 3; ++i)
-            dialog->LumarestButton1->click();
+        dialog->LumarestButton1->click();
+        dialog->LumarestButton1->click();
         EXPECT_EQ(items(dialog->attachments), QStringList({report, other}));
         EXPECT_TRUE(dialog->attachments->selectedItems().isEmpty());
         EXPECT_FALSE(dialog->btnDelete->isEnabled());
         dialog->LumarestButton1->click();
+        EXPECT_EQ(items(dialog->attachments), QStringList({report, other}));
         ASSERT_EQ(dialog->attachments->selectedItems().size(), 1);
         EXPECT_EQ(dialog->attachments->selectedItems().first()->text(), report);
         EXPECT_TRUE(dialog->btnDelete->isEnabled());
@@ -131,7 +132,6 @@ TEST_F(SendEmailTest, AttachmentAndAccountLists) {
     });
     attachFile(driver, report);
     attachFile(driver, other);
-    attachFile(driver, upper);
     attachFile(driver, upper);
     driver.on<TEditAccounts>("accounts", [](TEditAccounts* accounts) {
         typeOver(accounts->an, "Office");

@@ -153,8 +153,9 @@ TEST_F(SendingTest, ServersAndWhatTheUserSees) {
             EXPECT_EQ(fields(dialog), typed);
             dialog->LumarestButton4->click();
         });
-        finishSending(driver, sent);
+        // A failure's message comes above the sending dialog, maybe before the dialog is seen.
         if (!sent) expectFailure(driver, row.cause);
+        finishSending(driver, sent);
         openSendDialog(driver);
 
         if (row.mode.isEmpty()) continue;
@@ -183,6 +184,7 @@ TEST_F(SendingTest, OneTransferPerShowing) {
         dialog->LumarestButton4->click();
     });
     for (int attempt = 1; attempt <= 2; ++attempt) {
+        expectFailure(driver, "550");
         driver.on<TSendingMail>("sending", [&peer, attempt](TSendingMail* dialog) {
             QTRY_COMPARE_WITH_TIMEOUT(dialog->btnFinish->text(), QStringLiteral("Finish!"), 30000);
             // Activated again, as the desktop does once the message above it has gone.
@@ -192,7 +194,6 @@ TEST_F(SendingTest, OneTransferPerShowing) {
             EXPECT_EQ(peer.events("mail").size(), attempt);
             QTest::keyClick(dialog, Qt::Key_Escape);
         });
-        expectFailure(driver, "550");
     }
     openSendDialog(driver);
     EXPECT_EQ(peer.events("mail").size(), 2);
