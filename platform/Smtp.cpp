@@ -347,8 +347,9 @@ public:
     // Runs the exchange; the outcome with the cause of a failure.
     SmtpResult perform() {
         const CURLcode code = curl_easy_perform(m_handle.get());
-        if (m_abort.aborted()) return {SmtpResult::Aborted, QString()};
+        // The server took the message before an abort could stop it: it was sent.
         if (code == CURLE_OK) return {SmtpResult::Sent, QString()};
+        if (m_abort.aborted()) return {SmtpResult::Aborted, QString()};
         QString cause = m_conversation.refusal();
         if (cause.isEmpty()) cause = QString::fromUtf8(m_error[0] ? m_error : curl_easy_strerror(code));
         return {SmtpResult::Failed, cause};
