@@ -57,7 +57,7 @@ namespace {
 
 // ---- the message ------------------------------------------------------------------------------------
 
-constexpr int kLineLimit = 76; // encoded lines, as MIME asks
+constexpr int kLineLimit = 76;         // encoded lines, as MIME asks
 constexpr qsizetype kBase64Bytes = 57; // one base64 line
 
 QByteArray withCrLf(const QByteArray& line) {
@@ -115,7 +115,8 @@ QByteArray filenameParameter(const QString& name) {
 }
 
 QByteArray attachmentHeader(const MailAttachment& attachment, const QByteArray& boundary) {
-    const QString type = QMimeDatabase().mimeTypeForFile(attachment.name, QMimeDatabase::MatchExtension).name();
+    const QString type =
+        QMimeDatabase().mimeTypeForFile(attachment.name, QMimeDatabase::MatchExtension).name();
     return "\r\n--" + boundary + "\r\n" + withCrLf("Content-Type: " + type.toLatin1()) +
            withCrLf("Content-Transfer-Encoding: base64") + withCrLf("Content-Disposition: attachment;") +
            withCrLf(' ' + filenameParameter(attachment.name)) + "\r\n";
@@ -146,14 +147,16 @@ public:
             return true;
         }
         const QByteArray boundary = newBoundary();
-        head += withCrLf("Content-Type: multipart/mixed;") + withCrLf(" boundary=\"" + boundary + '"') + "\r\n";
+        head +=
+            withCrLf("Content-Type: multipart/mixed;") + withCrLf(" boundary=\"" + boundary + '"') + "\r\n";
         m_pieces.push_back({head + "--" + boundary + "\r\n" + textHeader + text, nullptr});
         for (const MailAttachment& attachment : request.attachments) {
             auto file = std::make_shared<QFile>(attachment.path);
             const bool isFolder = QFileInfo(attachment.path).isDir();
             if (isFolder || !file->open(QIODevice::ReadOnly)) {
                 *cause = QStringLiteral("Cannot read the attachment %1: %2")
-                             .arg(attachment.path, isFolder ? QStringLiteral("it is a folder") : file->errorString());
+                             .arg(attachment.path,
+                                  isFolder ? QStringLiteral("it is a folder") : file->errorString());
                 return false;
             }
             m_pieces.push_back({attachmentHeader(attachment, boundary), nullptr});

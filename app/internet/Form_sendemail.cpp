@@ -16,15 +16,16 @@ TSendEmail* SendEmail = nullptr;
 
 namespace {
 
-constexpr TColor kAccountColour = 16747029;  // red 21, green 138, blue 255
-constexpr TColor kAttachmentText = 8454143;  // red 255, green 255, blue 128
+constexpr TColor kAccountColour = 16747029; // red 21, green 138, blue 255
+constexpr TColor kAttachmentText = 8454143; // red 255, green 255, blue 128
 
 } // namespace
 
 TSendEmail::TSendEmail(QWidget* Owner)
     : TBaseForm(Owner, QStringLiteral("Send E-Mail"),
                 QStringLiteral("Here you can your current document using your E-Mail account."), 456, 425) {
-    GroupBox1 = new QGroupBox(QStringLiteral("E-Mail Send Information (Sender and Sent To are required)"), this);
+    GroupBox1 =
+        new QGroupBox(QStringLiteral("E-Mail Send Information (Sender and Sent To are required)"), this);
     GroupBox1->setGeometry(8, 60, 440, 112);
     int top = 20;
     const auto addField = [&](QLabel*& label, const QString& caption, QLineEdit*& edit, const char* name) {
@@ -40,7 +41,8 @@ TSendEmail::TSendEmail(QWidget* Owner)
     addField(Label3, QStringLiteral("CC: "), ei_cc, "ei_cc");
     addField(Label4, QStringLiteral("BCC: "), ei_bcc, "ei_bcc");
 
-    GroupBox2 = new QGroupBox(QStringLiteral("Account Information (Click on the account you want to use)"), this);
+    GroupBox2 =
+        new QGroupBox(QStringLiteral("Account Information (Click on the account you want to use)"), this);
     GroupBox2->setGeometry(8, 176, 440, 84);
     accounts = new TAutoListBox(GroupBox2);
     accounts->setObjectName(QStringLiteral("accounts"));
@@ -55,7 +57,8 @@ TSendEmail::TSendEmail(QWidget* Owner)
     ei_password->setEchoMode(QLineEdit::Password);
     ei_password->setStyleSheet(QStringLiteral("lineedit-password-character: 42")); // "*"
 
-    GroupBox4 = new QGroupBox(QStringLiteral("&Attachments (These files will be send with your message)"), this);
+    GroupBox4 =
+        new QGroupBox(QStringLiteral("&Attachments (These files will be send with your message)"), this);
     GroupBox4->setGeometry(8, 314, 440, 76);
     attachments = new TAutoListBox(GroupBox4);
     attachments->setObjectName(QStringLiteral("attachments"));
@@ -73,14 +76,15 @@ TSendEmail::TSendEmail(QWidget* Owner)
     btnDelete = addButton(GroupBox4, QStringLiteral("&Delete"), "btnDelete", {374, 45, 56, 23});
     btnDelete->setEnabled(false);
 
-    LumarestButton5 = addButton(this, QStringLiteral("Add/Edit a&ccounts"), "LumarestButton5", {8, 396, 113, 23});
+    LumarestButton5 =
+        addButton(this, QStringLiteral("Add/Edit a&ccounts"), "LumarestButton5", {8, 396, 113, 23});
     btnOK = addButton(this, QStringLiteral("&OK"), "btnOK", {284, 396, 80, 23});
     btnOK->setDefault(true);
     btnOK->setEnabled(false);
     LumarestButton4 = addButton(this, QStringLiteral("&Cancel"), "LumarestButton4", {368, 396, 80, 23});
     LumarestButton4->setModalResult(mrCancel);
 
-    QWidget* tabOrder[] = {ei_subject, ei_sendto, ei_cc,  ei_bcc,          accounts,   LumarestButton1,
+    QWidget* tabOrder[] = {ei_subject, ei_sendto,   ei_cc, ei_bcc,          accounts,        LumarestButton1,
                            btnDelete,  attachments, btnOK, LumarestButton4, LumarestButton5, ei_password};
     for (size_t i = 1; i < std::size(tabOrder); ++i)
         setTabOrder(tabOrder[i - 1], tabOrder[i]);
@@ -90,7 +94,8 @@ TSendEmail::TSendEmail(QWidget* Owner)
         connect(edit, &QLineEdit::textChanged, this, [this, edit] { CoreItemChange(edit); });
     // A click, the arrow keys or Space: any choice of an account.
     connect(accounts, &QListWidget::itemSelectionChanged, this, [this] { CoreItemChange(accounts); });
-    connect(attachments, &QListWidget::itemSelectionChanged, this, [this] { attachmentsClick(attachments); });
+    connect(attachments, &QListWidget::itemSelectionChanged, this,
+            [this] { attachmentsClick(attachments); });
     connect(LumarestButton1, &QPushButton::clicked, this, [this] { LumarestButton1Click(LumarestButton1); });
     connect(btnDelete, &QPushButton::clicked, this, [this] { btnDeleteClick(btnDelete); });
     connect(LumarestButton5, &QPushButton::clicked, this, [this] { LumarestButton5Click(LumarestButton5); });
@@ -167,9 +172,10 @@ void TSendEmail::btnOKClick(QObject*) {
         return;
     }
     if (accounts->selectedItems().isEmpty()) {
-        ShowMessageBox(QStringLiteral("You must specify a mail account!\n\n(Click on \"Add/Edit accounts\" to add "
-                                      "an e-mail account)"),
-                       QStringLiteral("Select account!"), MB_OK | MB_ICONERROR);
+        ShowMessageBox(
+            QStringLiteral("You must specify a mail account!\n\n(Click on \"Add/Edit accounts\" to add "
+                           "an e-mail account)"),
+            QStringLiteral("Select account!"), MB_OK | MB_ICONERROR);
         return;
     }
     SetCurrentAccount(accounts->Selected());

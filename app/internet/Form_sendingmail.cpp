@@ -32,8 +32,8 @@ struct TSendingMail::Transfer {
 };
 
 TSendingMail::TSendingMail(QWidget* Owner)
-    : TBaseForm(Owner, QStringLiteral("SendingMail"), QStringLiteral("Please wait while I send your mail."), 283,
-                189) {
+    : TBaseForm(Owner, QStringLiteral("SendingMail"), QStringLiteral("Please wait while I send your mail."),
+                283, 189) {
     Panel1 = new QFrame(this);
     Panel1->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     Panel1->setGeometry(10, 64, 263, 86);

@@ -19,7 +19,7 @@ public:
     explicit TSendingMail(QWidget* Owner);
     ~TSendingMail() override;
 
-    QFrame* Panel1;     // sunken, with the text shown when the animation cannot play
+    QFrame* Panel1; // sunken, with the text shown when the animation cannot play
     QLabel* Label1;
     TAnimate* Anim;
     TLumarestButton* btnFinish;

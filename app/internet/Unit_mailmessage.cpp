@@ -11,7 +11,8 @@ constexpr qsizetype kLineLimit = 998;   // what no line of a message may pass
 constexpr qsizetype kEncodedBytes = 45; // UTF-8 bytes per encoded word: 60 base64 characters, 72 in all
 
 bool isPrintableAscii(const QString& text) {
-    return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() >= 32 && c.unicode() < 127; });
+    return std::all_of(text.begin(), text.end(),
+                       [](QChar c) { return c.unicode() >= 32 && c.unicode() < 127; });
 }
 
 // RFC 2047 encoded words (UTF-8, base64) for the text, separated by blanks: each whole characters
@@ -51,12 +52,14 @@ QByteArray fold(const QByteArray& line) {
 
 bool linesWithinLimit(const QByteArray& header) {
     const QByteArrayList lines = header.split('\n');
-    return std::all_of(lines.begin(), lines.end(), [](const QByteArray& line) { return line.size() <= kLineLimit; });
+    return std::all_of(lines.begin(), lines.end(),
+                       [](const QByteArray& line) { return line.size() <= kLineLimit; });
 }
 
 // The text of a quoted display name ("Doe, Jane" gives Doe, Jane); other names as they are.
 QString unquoted(const QString& name) {
-    if (name.size() < 2 || !name.startsWith(QLatin1Char('"')) || !name.endsWith(QLatin1Char('"'))) return name;
+    if (name.size() < 2 || !name.startsWith(QLatin1Char('"')) || !name.endsWith(QLatin1Char('"')))
+        return name;
     QString text;
     for (qsizetype i = 1; i + 1 < name.size(); ++i) {
         if (name[i] == QLatin1Char('\\') && i + 2 < name.size()) ++i;
@@ -146,7 +149,8 @@ QString Mailbox(const QString& displayName, const QString& address) {
     static const QRegularExpression specials(QStringLiteral("[()<>\\[\\]:;@\\\\,.\"]"));
     QString name = displayName;
     if (name.contains(specials)) {
-        name.replace(QLatin1Char('\\'), QLatin1String("\\\\")).replace(QLatin1Char('"'), QLatin1String("\\\""));
+        name.replace(QLatin1Char('\\'), QLatin1String("\\\\"))
+            .replace(QLatin1Char('"'), QLatin1String("\\\""));
         name = '"' + name + '"';
     }
     return name + QLatin1String(" <") + address + QLatin1Char('>');
@@ -162,7 +166,8 @@ bool BuildMailRequest(const MailMessage& message, const QDateTime& now, lumarest
         for (const QString& entry : *entries)
             if (const QString address = AddressOf(entry); !address.isEmpty())
                 request->recipients << address.toUtf8();
-    if (std::none_of(to.begin(), to.end(), [](const QString& entry) { return !AddressOf(entry).isEmpty(); })) {
+    if (std::none_of(to.begin(), to.end(),
+                     [](const QString& entry) { return !AddressOf(entry).isEmpty(); })) {
         *cause = QStringLiteral("There is no address in \"Send to\".");
         return false;
     }
@@ -171,8 +176,9 @@ bool BuildMailRequest(const MailMessage& message, const QDateTime& now, lumarest
     request->host = message.Host;
     request->port = SmtpPort;
     request->sender = fromAddress.toUtf8();
-    request->headers = {AddressHeader("From", {Mailbox(WithoutControls(message.FromName).trimmed(), fromAddress)}),
-                        AddressHeader("To", to)};
+    request->headers = {
+        AddressHeader("From", {Mailbox(WithoutControls(message.FromName).trimmed(), fromAddress)}),
+        AddressHeader("To", to)};
     if (!cc.isEmpty()) request->headers << AddressHeader("Cc", cc);
     request->headers << TextHeader("Subject", WithoutControls(message.Subject))
                      << "Date: " + now.toString(Qt::RFC2822Date).toLatin1() << messageId(fromAddress);

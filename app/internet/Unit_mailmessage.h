@@ -11,14 +11,14 @@
 // What the user gave for one send: the account's values, the dialog's fields, the document's text
 // and the attachments' paths.
 struct MailMessage {
-    QString Host;          // the account's "SMTP Server"
-    QString FromAddress;   // "E-Mail Address"
-    QString FromName;      // "Account Holder"
-    QString Username;      // "Login ID"
-    QString Password;      // typed for this send only
-    QString To, Cc, Bcc;   // comma-separated addresses, as typed
+    QString Host;        // the account's "SMTP Server"
+    QString FromAddress; // "E-Mail Address"
+    QString FromName;    // "Account Holder"
+    QString Username;    // "Login ID"
+    QString Password;    // typed for this send only
+    QString To, Cc, Bcc; // comma-separated addresses, as typed
     QString Subject;
-    QByteArray Body;       // the document's text as UTF-8 bytes
+    QByteArray Body;         // the document's text as UTF-8 bytes
     QStringList Attachments; // full paths
 };
 

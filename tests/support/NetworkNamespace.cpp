@@ -65,7 +65,8 @@ bool inPrivateNetwork() {
 QString privateNetworkError() {
     if (entered) return QString();
     if (failedErrno == 0) return QString::fromLatin1(failedStep);
-    return QStringLiteral("%1: %2").arg(QLatin1String(failedStep), QString::fromLocal8Bit(strerror(failedErrno)));
+    return QStringLiteral("%1: %2").arg(QLatin1String(failedStep),
+                                        QString::fromLocal8Bit(strerror(failedErrno)));
 }
 
 } // namespace testsupport

@@ -17,7 +17,11 @@ SmtpPeer::~SmtpPeer() {
 
 bool SmtpPeer::start(const Options& options) {
     QStringList arguments = {QStringLiteral(LUMAREST_SOURCE_DIR "/tests/support/smtp_peer.py"),
-                             "--mode", options.mode, "--host", options.host, "--port",
+                             "--mode",
+                             options.mode,
+                             "--host",
+                             options.host,
+                             "--port",
                              QString::number(options.port)};
     const std::pair<const char*, QString> optional[] = {{"--refuse", options.refuse},
                                                         {"--login", options.login},

@@ -15,9 +15,9 @@ public:
     struct Options {
         QString mode = QStringLiteral("plain"); // see smtp_peer.py
         QString host = QStringLiteral("127.0.0.1");
-        int port = 0;      // 0: a free one
-        QString refuse;    // a recipient refused with 550
-        QString login;     // the account the server accepts
+        int port = 0;   // 0: a free one
+        QString refuse; // a recipient refused with 550
+        QString login;  // the account the server accepts
         QString password;
         QString certificate; // the server's certificate and key (STARTTLS)
         QString key;

@@ -37,8 +37,8 @@ bool TestCa::create(const QString& name) {
                                "keyUsage=critical,keyCertSign,cRLSign"}) &&
            openssl(QStringList{"req"} + ecKey +
                    QStringList{"-keyout", "server.key", "-out", "server.csr", "-subj", "/CN=localhost"}) &&
-           openssl({"x509", "-req", "-in", "server.csr", "-CA", "ca.pem", "-CAkey", "ca.key", "-CAcreateserial",
-                    "-out", "server.pem", "-days", "2", "-extfile", "server.ext"});
+           openssl({"x509", "-req", "-in", "server.csr", "-CA", "ca.pem", "-CAkey", "ca.key",
+                    "-CAcreateserial", "-out", "server.pem", "-days", "2", "-extfile", "server.ext"});
 }
 
 TrustedCaBundle::TrustedCaBundle(const QString& caFile)

@@ -87,8 +87,8 @@ TEST_F(SmtpTest, TextAndAttachmentsArriveExactly) {
                  {QStringLiteral("say \"hi\".txt"), "hi\n"},
                  {QStringLiteral("empty.dat"), QByteArray()}};
     for (const auto& file : files)
-        mail.attachments << lumarest::MailAttachment{writeFile(QStringLiteral("file%1").arg(&file - files), file.bytes),
-                                                     file.name};
+        mail.attachments << lumarest::MailAttachment{
+            writeFile(QStringLiteral("file%1").arg(&file - files), file.bytes), file.name};
 
     const SmtpResult result = send(mail);
     ASSERT_TRUE(result.sent()) << result.cause.toStdString();

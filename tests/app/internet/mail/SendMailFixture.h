@@ -72,7 +72,8 @@ protected:
     static void clickItem(QListWidget* list, const QString& text) {
         const auto found = list->findItems(text, Qt::MatchExactly);
         ASSERT_EQ(found.size(), 1) << text.toStdString();
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(found.first()).center());
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                          list->visualItemRect(found.first()).center());
     }
     static QStringList items(QListWidget* list) {
         QStringList texts;

@@ -37,7 +37,8 @@ TEST_F(SendEmailTest, TheDialogAsItOpensAndWhenOkIsOffered) {
     ModalDriver driver(20000);
     driver.on<TSendEmail>("send", [](TSendEmail* dialog) {
         EXPECT_EQ(dialog->windowTitle(), "Send E-Mail");
-        EXPECT_EQ(dialog->HintCaption->text(), "Here you can your current document using your E-Mail account.");
+        EXPECT_EQ(dialog->HintCaption->text(),
+                  "Here you can your current document using your E-Mail account.");
         EXPECT_EQ(dialog->size(), QSize(456, 425));
         EXPECT_EQ(dialog->GroupBox1->title(), "E-Mail Send Information (Sender and Sent To are required)");
         EXPECT_EQ(dialog->GroupBox2->title(), "Account Information (Click on the account you want to use)");
@@ -56,9 +57,12 @@ TEST_F(SendEmailTest, TheDialogAsItOpensAndWhenOkIsOffered) {
             QString subject, to;
             bool account;
             bool ok;
-        } states[] = {{"", "", false, false},         {"Report", "", false, false},
-                      {"Report", "a@b.example", false, false}, {"Report", "a@b.example", true, true},
-                      {"", "a@b.example", true, false},       {"Report", "", true, false}};
+        } states[] = {{"", "", false, false},
+                      {"Report", "", false, false},
+                      {"Report", "a@b.example", false, false},
+                      {"Report", "a@b.example", true, true},
+                      {"", "a@b.example", true, false},
+                      {"Report", "", true, false}};
         for (const auto& state : states) {
             typeOver(dialog->ei_subject, state.subject);
             typeOver(dialog->ei_sendto, state.to);
@@ -95,7 +99,8 @@ TEST_F(SendEmailTest, OkChecksSubjectThenRecipientThenAccount) {
     });
     driver.answerBox("You must specify a subject!", "Specify subject!", 16, IDOK);
     driver.answerBox("You must specify who you want to send the mail to.", "Specify sender!", 16, IDOK);
-    driver.on<TEditAccounts>("accounts", [](TEditAccounts* accounts) { accounts->LumarestButton3->click(); });
+    driver.on<TEditAccounts>("accounts",
+                             [](TEditAccounts* accounts) { accounts->LumarestButton3->click(); });
     driver.answerBox(noAccount, "Select account!", 16, IDOK);
     openSendDialog(driver);
 }
@@ -154,9 +159,9 @@ TEST_F(SendEmailTest, TheKeyboardAlone) {
     driver.on<TSendEmail>("send", [](TSendEmail* dialog) {
         QApplication::setActiveWindow(dialog);
         EXPECT_EQ(QApplication::focusWidget(), dialog->ei_subject);
-        EXPECT_EQ(tabWalk(dialog), QStringList({"ei_sendto", "ei_cc", "ei_bcc", "accounts", "LumarestButton1",
-                                                "attachments", "LumarestButton4", "LumarestButton5",
-                                                "ei_password"}));
+        EXPECT_EQ(tabWalk(dialog),
+                  QStringList({"ei_sendto", "ei_cc", "ei_bcc", "accounts", "LumarestButton1", "attachments",
+                               "LumarestButton4", "LumarestButton5", "ei_password"}));
         dialog->ei_subject->setFocus();
         QTest::keyClick(dialog->ei_subject, Qt::Key_Tab, Qt::ShiftModifier);
         EXPECT_EQ(QApplication::focusWidget(), dialog->ei_password);
@@ -205,7 +210,9 @@ TEST(MailMessage, RecipientsAndHeaderFields) {
          {"\"Doe, Jane\" <jane@example.org>", "bob@example.org"},
          {"jane@example.org", "bob@example.org"}},
         {"  a@x.example ,, ,b@x.example,", {"a@x.example", "b@x.example"}, {"a@x.example", "b@x.example"}},
-        {"\"say \\\"hi, there\\\"\" <c@x.example>", {"\"say \\\"hi, there\\\"\" <c@x.example>"}, {"c@x.example"}},
+        {"\"say \\\"hi, there\\\"\" <c@x.example>",
+         {"\"say \\\"hi, there\\\"\" <c@x.example>"},
+         {"c@x.example"}},
         {"Name < d@x.example >", {"Name < d@x.example >"}, {"d@x.example"}},
         {" , ", {}, {}},
     };
@@ -230,7 +237,8 @@ TEST(MailMessage, RecipientsAndHeaderFields) {
     for (const QByteArray& header : request.headers) {
         QByteArray unfolded = header;
         unfolded.replace("\r\n ", " ");
-        EXPECT_FALSE(unfolded.contains('\r') || unfolded.contains('\n') || unfolded.contains('\x01')) << header.data();
+        EXPECT_FALSE(unfolded.contains('\r') || unfolded.contains('\n') || unfolded.contains('\x01'))
+            << header.data();
         EXPECT_FALSE(unfolded.startsWith("Cc")) << header.data();
     }
     EXPECT_EQ(request.recipients, QList<QByteArray>{"you@example.org  Bcc: y@evil.example"});

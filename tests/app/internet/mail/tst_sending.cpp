@@ -17,7 +17,7 @@ class SendingTest : public SendMailFixture {
 protected:
     // The send dialog's fields as the user sees them.
     static QStringList fields(TSendEmail* dialog) {
-        return {dialog->ei_subject->text(), dialog->ei_sendto->text(), dialog->ei_cc->text(),
+        return {dialog->ei_subject->text(), dialog->ei_sendto->text(),    dialog->ei_cc->text(),
                 dialog->ei_bcc->text(),     dialog->accounts->Selected(), dialog->ei_password->text()};
     }
 };
@@ -49,7 +49,8 @@ TEST_F(SendingTest, ADocumentWithAttachmentsGoesOutThroughStartTls) {
     for (int i = 0; i < 4096; ++i)
         binary += char((i * 7) % 256);
     const QString binaryFile = writeFile(workFolder() + "data.bin", binary);
-    const QString namedFile = writeFile(workFolder() + QString::fromUtf8("Résumé ✓.txt"), "r\xC3\xA9sum\xC3\xA9\n");
+    const QString namedFile =
+        writeFile(workFolder() + QString::fromUtf8("Résumé ✓.txt"), "r\xC3\xA9sum\xC3\xA9\n");
     const QString subject = QString::fromUtf8("Grüße – der Bericht");
 
     ModalDriver driver(20000);
@@ -82,7 +83,8 @@ TEST_F(SendingTest, ADocumentWithAttachmentsGoesOutThroughStartTls) {
     EXPECT_TRUE(logins[0].value("accepted").toBool());
     EXPECT_TRUE(logins[0].value("tls").toBool());
 
-    EXPECT_EQ(SmtpPeer::headerValues(message, "From"), QStringList{QString::fromUtf8("\"Jörg Doe, Work\" <me@work.example>")});
+    EXPECT_EQ(SmtpPeer::headerValues(message, "From"),
+              QStringList{QString::fromUtf8("\"Jörg Doe, Work\" <me@work.example>")});
     EXPECT_EQ(SmtpPeer::headerValues(message, "To"),
               QStringList{"\"Doe, Jane\" <jane@example.org>, bob@example.org"});
     EXPECT_EQ(SmtpPeer::headerValues(message, "Cc"), QStringList{"carol@example.org"});
@@ -92,7 +94,8 @@ TEST_F(SendingTest, ADocumentWithAttachmentsGoesOutThroughStartTls) {
     const QJsonObject parsed = message.value("parsed").toObject();
     for (const QJsonValue& header : parsed.value("raw_headers").toArray()) {
         EXPECT_NE(header.toArray()[0].toString().toLower(), "bcc");
-        EXPECT_FALSE(header.toArray()[1].toString().contains("dave")) << header.toArray()[0].toString().toStdString();
+        EXPECT_FALSE(header.toArray()[1].toString().contains("dave"))
+            << header.toArray()[0].toString().toStdString();
     }
     EXPECT_LE(parsed.value("longest_line").toInt(), 998);
 
@@ -143,7 +146,8 @@ TEST_F(SendingTest, ServersAndWhatTheUserSees) {
         const bool sent = row.cause.isEmpty();
         ModalDriver driver(20000);
         driver.on<TSendEmail>("send", [&](TSendEmail* dialog) {
-            fill(dialog, "Report", "you@example.org, bob@example.org", "carol@example.org", "dave@example.org");
+            fill(dialog, "Report", "you@example.org, bob@example.org", "carol@example.org",
+                 "dave@example.org");
             clickItem(dialog->accounts, "Work");
             typeOver(dialog->ei_password, row.password);
             const QStringList typed = fields(dialog);
