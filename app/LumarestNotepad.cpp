@@ -49,6 +49,7 @@ QStringList ProgramArguments() {
 void InstallInitialSettings() {
     const QString store = lumarest::registryFilePath();
     const QString initial = GetProgramPath("Data/Initial Settings.reg");
+    lumarest::setInitialStoreFile(initial);
     if (QFileInfo::exists(store) || !QFileInfo::exists(initial)) return;
     QDir().mkpath(QFileInfo(store).absolutePath());
     if (QFile::copy(initial, store))

@@ -10,7 +10,8 @@
 int LumarestMain(int argc, char** argv);
 
 // Like an installer, starts a user's empty settings store from "Data/Initial Settings.reg" beside
-// the program (the program itself writes no default settings). Does nothing once a store exists.
+// the program (the program itself writes no default settings). Does nothing once a store exists,
+// but a store found damaged later in the run starts again from the same file.
 void InstallInitialSettings();
 
 // Start-up steps, each true on success.

@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <algorithm>
 #include <cstdio>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -85,6 +86,10 @@ std::optional<QString> unquote(const QString& line, qsizetype& pos) {
     return std::nullopt; // no closing quote: a cut-off file
 }
 
+bool isHexDigit(QChar c) {
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
+
 std::optional<Value> parseValue(const QString& line) {
     Value value;
     qsizetype pos = 0;
@@ -104,12 +109,12 @@ std::optional<Value> parseValue(const QString& line) {
         value.type = Registry::ValueType::String;
         value.text = *text;
     } else if (data.startsWith("dword:", Qt::CaseInsensitive)) {
+        // Hand-edited files often drop the leading zeros ("dword:4"); up to eight hex digits fit.
         const QString digits = data.mid(6);
-        bool ok = false;
-        const uint number = digits.toUInt(&ok, 16);
-        if (!ok || digits.size() != 8) return std::nullopt;
+        const bool allHex = std::all_of(digits.begin(), digits.end(), isHexDigit);
+        if (digits.isEmpty() || digits.size() > 8 || !allHex) return std::nullopt;
         value.type = Registry::ValueType::Integer;
-        value.number = static_cast<qint32>(number);
+        value.number = static_cast<qint32>(digits.toUInt(nullptr, 16));
     } else if (data.contains(':')) {
         value.type = Registry::ValueType::Other; // hex data written by someone else: kept as it is
         value.text = data;
@@ -223,35 +228,9 @@ std::optional<Stamp> stampOf(const QString& path) {
                  static_cast<qint64>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec};
 }
 
-void moveAside(const QString& path) {
-    const QString aside = path + ".damaged-" + QDateTime::currentDateTime().toString("yyyyMMdd-hhmmss-zzz");
-    if (QFile::rename(path, aside))
-        std::fprintf(stderr, "Lumarest: the settings file %s could not be read; it was kept as %s\n",
-                     qPrintable(path), qPrintable(aside));
-    else
-        std::fprintf(stderr,
-                     "Lumarest: the settings file %s could not be read and could not be moved aside\n",
-                     qPrintable(path));
-}
-
-// Loads the store; the caller holds the lock. A damaged file is moved aside and reads as empty.
-Store load(const QString& path) {
-    const auto stamp = stampOf(path);
-    if (!stamp) return Store{};
-    if (cache().stamp == *stamp) return cache().store;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        std::fprintf(stderr, "Lumarest: the settings file %s cannot be read\n", qPrintable(path));
-        return Store{};
-    }
-    auto store = parse(file.readAll());
-    file.close();
-    if (!store) {
-        moveAside(path);
-        return Store{};
-    }
-    cache() = Cache{*stamp, *store};
-    return *store;
+QString& initialStoreFile() {
+    static QString value;
+    return value;
 }
 
 bool save(const QString& path, const Store& store) {
@@ -264,6 +243,55 @@ bool save(const QString& path, const Store& store) {
     if (file.write(bytes) != bytes.size() || !file.flush() || !file.commit()) return false;
     if (auto stamp = stampOf(path)) cache() = Cache{*stamp, store};
     return true;
+}
+
+// The values of the initial store file, when one is named and can be read.
+std::optional<Store> initialStore() {
+    if (initialStoreFile().isEmpty()) return std::nullopt;
+    QFile file(initialStoreFile());
+    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+    return parse(file.readAll());
+}
+
+// Moves a damaged file aside, where it is kept and never overwritten, and starts a new store from
+// the initial store file as on a first run, so one bad line does not leave the user with no
+// settings at all. Says what happened in one line on stderr; returns the new store.
+Store replaceDamaged(const QString& path) {
+    const QString aside = path + ".damaged-" + QDateTime::currentDateTime().toString("yyyyMMdd-hhmmss-zzz");
+    if (!QFile::rename(path, aside)) {
+        std::fprintf(stderr,
+                     "Lumarest: the settings file %s could not be read and could not be moved aside\n",
+                     qPrintable(path));
+        return Store{};
+    }
+    const std::optional<Store> fresh = initialStore();
+    if (fresh && save(path, *fresh)) {
+        std::fprintf(stderr,
+                     "Lumarest: the settings file %s could not be read; it was kept as %s and new "
+                     "settings were started from %s\n",
+                     qPrintable(path), qPrintable(aside), qPrintable(initialStoreFile()));
+        return *fresh;
+    }
+    std::fprintf(stderr, "Lumarest: the settings file %s could not be read; it was kept as %s\n",
+                 qPrintable(path), qPrintable(aside));
+    return Store{};
+}
+
+// Loads the store; the caller holds the lock. A damaged file is replaced (replaceDamaged).
+Store load(const QString& path) {
+    const auto stamp = stampOf(path);
+    if (!stamp) return Store{};
+    if (cache().stamp == *stamp) return cache().store;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        std::fprintf(stderr, "Lumarest: the settings file %s cannot be read\n", qPrintable(path));
+        return Store{};
+    }
+    auto store = parse(file.readAll());
+    file.close();
+    if (!store) return replaceDamaged(path);
+    cache() = Cache{*stamp, *store};
+    return *store;
 }
 
 // Runs a read under the lock.
@@ -332,6 +360,10 @@ QString registryFilePath() {
     QString config = qEnvironmentVariable("XDG_CONFIG_HOME");
     if (config.isEmpty()) config = QDir::homePath() + "/.config";
     return config + "/lumarest/registry.reg";
+}
+
+void setInitialStoreFile(const QString& path) {
+    initialStoreFile() = path;
 }
 
 Registry::Registry(RootKey root) : m_root(root) {}

@@ -11,10 +11,13 @@ enum class RootKey { LocalMachine, ClassesRoot, CurrentUser };
 // holding REG_SZ and REG_DWORD values, key and value names compared without regard to case.
 // Every access takes a file lock and a write replaces the file atomically, so two running editors
 // never lose each other's values. A file that cannot be parsed is moved aside, reported on stderr
-// and never overwritten.
+// and never overwritten; the new store starts from the initial store file when one is named.
 //
 // The file is $LUMAREST_REGISTRY, or $XDG_CONFIG_HOME/lumarest/registry.reg.
 QString registryFilePath();
+// The settings an installation starts a user with, in the same syntax: a new store is started from
+// them when a damaged one has been moved aside. Empty (the default): such a store starts empty.
+void setInitialStoreFile(const QString& path);
 
 class Registry {
 public:

@@ -72,7 +72,9 @@ TEST_F(RegistryTest, DamagedFileIsKeptAsideAndReadsEmpty) {
     const QByteArray cases[] = {
         "garbage without header\r\n",
         "Windows Registry Editor Version 5.00\r\n\r\n[HKEY_LOCAL_MACHINE\\a]\r\n\"Font Name\"=\"Couri",
-        "Windows Registry Editor Version 5.00\r\n\r\n[HKEY_LOCAL_MACHINE\\a]\r\n\"n\"=dword:12\r\n",
+        "Windows Registry Editor Version 5.00\r\n\r\n[HKEY_LOCAL_MACHINE\\a]\r\n\"n\"=dword:123456789\r\n",
+        "Windows Registry Editor Version 5.00\r\n\r\n[HKEY_LOCAL_MACHINE\\a]\r\n\"n\"=dword:\r\n",
+        "Windows Registry Editor Version 5.00\r\n\r\n[HKEY_LOCAL_MACHINE\\a]\r\n\"n\"=dword:0x12\r\n",
         "Windows Registry Editor Version 5.00\r\n\"orphan\"=\"value\"\r\n",
         QByteArray("\xff\xfe\x00\x01", 4),
     };
@@ -90,6 +92,24 @@ TEST_F(RegistryTest, DamagedFileIsKeptAsideAndReadsEmpty) {
         EXPECT_EQ(readFile(QFileInfo(registryFile()).absolutePath() + "/" + kept.first()), damaged);
         EXPECT_EQ(registry.readInteger("n").value_or(0), 5);
     }
+}
+
+// A hand-edited dword with fewer than eight digits is a value, not damage: reading it as damage
+// would set the whole file aside and lose every setting.
+TEST_F(RegistryTest, DwordsOfOneToEightDigitsAreRead) {
+    const struct {
+        const char* digits;
+        qint32 expected;
+    } cases[] = {{"4", 4}, {"A", 10}, {"00a", 10}, {"0000000a", 10}, {"7fffffff", 0x7fffffff}, {"FFFFFFFF", -1}};
+    for (const auto& c : cases) {
+        writeFile(registryFile(), QByteArray("Windows Registry Editor Version 5.00\r\n\r\n"
+                                             "[HKEY_LOCAL_MACHINE\\software\\Lumarest\\Notepad Engine]\r\n"
+                                             "\"Tab stops\"=dword:") +
+                                      c.digits + "\r\n\"Font Name\"=\"Kept\"\r\n");
+        EXPECT_EQ(ReadIntSetting("Tab stops"), c.expected) << c.digits;
+        EXPECT_EQ(ReadStringSetting("Font Name"), "Kept") << c.digits;
+    }
+    EXPECT_TRUE(QDir(QFileInfo(registryFile()).absolutePath()).entryList({"*.damaged-*"}).isEmpty());
 }
 
 // Another instance's write is seen at the next read, not hidden by this process's cache.

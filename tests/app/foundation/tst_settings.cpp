@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <algorithm>
+
 #include "LumarestNotepad.h"
 #include "platform/Registry.h"
 #include "settings/Unit_options.h"
@@ -80,4 +83,27 @@ TEST_F(SettingsTest, FirstRunInstallsTheInitialSettingsOnce) {
     WriteIntSetting("Code bar size", 40);
     InstallInitialSettings();
     EXPECT_EQ(ReadIntSetting("Code bar size"), 40);
+}
+
+// A damaged store is kept aside and the new one starts from the initial settings, said once on
+// stderr: starting it empty would leave the editor black on black, and for good.
+TEST_F(SettingsTest, DamagedStoreStartsAgainFromTheInitialSettings) {
+    const QByteArray damaged = "Windows Registry Editor Version 5.00\r\n\r\n"
+                               "[HKEY_LOCAL_MACHINE\\software\\Lumarest\\Notepad Engine]\r\n"
+                               "\"Code bar size\"=dword:40\r\n\"Tab stops\"=dword:123456789\r\n";
+    writeFile(registryFile(), damaged);
+    InstallInitialSettings(); // a store exists, so nothing is installed yet
+    testing::internal::CaptureStderr();
+    EXPECT_TRUE(ReadBoolSetting("Use the default Windows Colour Scheme"));
+    EXPECT_EQ(ReadIntSetting("Code bar size"), 133);
+    WriteIntSetting("Tab stops", 4);
+    EXPECT_EQ(ReadIntSetting("Tab stops"), 4);
+    EXPECT_EQ(ReadStringSetting("Active Codebase"), "html");
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+    EXPECT_NE(said.find("Initial Settings.reg"), std::string::npos) << said;
+    const QString folder = QFileInfo(registryFile()).absolutePath();
+    const QStringList kept = QDir(folder).entryList({"registry.reg.damaged-*"});
+    ASSERT_EQ(kept.size(), 1);
+    EXPECT_EQ(readFile(folder + "/" + kept.first()), damaged);
 }
