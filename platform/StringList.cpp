@@ -78,12 +78,6 @@ bool StringList::saveToFile(const QString& path) const {
     return writeFileAtomically(path, toSystemCodePage(text()));
 }
 
-qsizetype StringList::indexOfCaseInsensitive(const QString& text) const {
-    for (qsizetype i = 0; i < size(); ++i)
-        if (at(i).compare(text, Qt::CaseInsensitive) == 0) return i;
-    return -1;
-}
-
 bool writeFileAtomically(const QString& path, const QByteArray& bytes,
                          QFileDevice::Permissions newFilePermissions) {
     const bool isNew = !QFileInfo::exists(path);

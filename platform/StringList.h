@@ -33,8 +33,6 @@ public:
 
     QString text() const { return joinLines(*this); }
     void setText(const QString& text) { QStringList::operator=(splitLines(text)); }
-    // Index of the first line equal to the text without regard to case; -1 if none.
-    qsizetype indexOfCaseInsensitive(const QString& text) const;
 };
 
 // Reads a file's bytes whole; false, with the bytes unchanged, on any failure. Only a regular file

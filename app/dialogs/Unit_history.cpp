@@ -21,7 +21,9 @@ _History* OpenHistory(const QString& name) {
 }
 
 void _History::AddItem(const QString& text) {
-    const auto index = indexOfCaseInsensitive(text);
+    // Entries are file names, commands and folders, whose letter case tells them apart here:
+    // "/x/Notes.txt" is not "/x/notes.txt".
+    const auto index = indexOf(text);
     if (index >= 0) removeAt(index);
     insert(0, text);
 }

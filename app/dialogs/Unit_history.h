@@ -9,8 +9,8 @@ public:
     QString FileName;
     bool FileLoaded = false;
 
-    // Removes the first entry equal to the text without regard to case, then inserts the text at
-    // the top. Does not save.
+    // Removes the first entry equal to the text (letter case counts), then inserts the text at the
+    // top. Does not save.
     void AddItem(const QString& text);
     // Removes all entries. Does not save.
     void ClearItems();

@@ -9,16 +9,19 @@
 
 class HistoryTest : public testsupport::ProgramFixture {};
 
-// Adding replaces an entry equal without regard to case and puts the new text on top.
-TEST_F(HistoryTest, AddItemReplacesCaseInsensitively) {
+// Adding moves an equal entry to the top; names that differ only in letter case are two files
+// here, and dropping one of them would lose it from the history.
+TEST_F(HistoryTest, AddItemReplacesOnlyTheSameName) {
     std::unique_ptr<_History> history(OpenHistory("History"));
     history->append("first");
-    history->append("c:\\a.txt");
-    history->AddItem("C:\\A.TXT");
-    EXPECT_EQ(*history, (QStringList{"C:\\A.TXT", "first"}));
+    history->append("/x/notes.txt");
+    history->AddItem("/x/Notes.txt");
+    EXPECT_EQ(*history, (QStringList{"/x/Notes.txt", "first", "/x/notes.txt"}));
+    history->AddItem("/x/notes.txt");
+    EXPECT_EQ(*history, (QStringList{"/x/notes.txt", "/x/Notes.txt", "first"}));
     history->AddItem("new");
     EXPECT_EQ(history->first(), "new");
-    EXPECT_EQ(history->size(), 3);
+    EXPECT_EQ(history->size(), 4);
 }
 
 // An existing empty file loads with no entries; a missing one is not loaded.
