@@ -4,8 +4,8 @@
 namespace lumarest {
 
 // A named object held for the life of the process, seen by every running instance of the user:
-// a lock file in $XDG_RUNTIME_DIR. Any number of holders may share it; the system releases it
-// when the process ends.
+// a lock file in $XDG_RUNTIME_DIR (without one, in a private folder of the user's in the temporary
+// folder). Any number of holders may share it; the system releases it when the process ends.
 class NamedMutex {
 public:
     explicit NamedMutex(const QString& name);
