@@ -52,6 +52,8 @@ QString FormatDateTime(const QString& pattern, const QDateTime& moment, const QL
     const QDate date = moment.date();
     const QTime time = moment.time();
     QString out;
+    // The letter of the last field written; text between fields leaves it as it is.
+    QChar lastField;
     qsizetype i = 0;
     while (i < pattern.size()) {
         const QChar c = pattern[i];
@@ -63,58 +65,55 @@ QString FormatDateTime(const QString& pattern, const QDateTime& moment, const QL
         }
         if (isAmPmAt(pattern, i)) {
             out += time.hour() < 12 ? pattern.mid(i, 2) : pattern.mid(i + 3, 2);
+            lastField = QLatin1Char('a');
             i += 5;
             continue;
         }
+        // A run of one letter is one field, however long.
         const qsizetype run = runLength(pattern, i);
-        qsizetype used = 0;
-        switch (lowerAscii(c).unicode()) {
+        const QChar letter = lowerAscii(c);
+        switch (letter.unicode()) {
         case 'd':
-            used = qMin<qsizetype>(run, 4);
-            if (used == 1) out += QString::number(date.day());
-            if (used == 2) out += number(date.day(), 2);
-            if (used == 3) out += locale.dayName(date.dayOfWeek(), QLocale::ShortFormat);
-            if (used == 4) out += locale.dayName(date.dayOfWeek(), QLocale::LongFormat);
+            if (run == 1) out += QString::number(date.day());
+            if (run == 2) out += number(date.day(), 2);
+            if (run == 3) out += locale.dayName(date.dayOfWeek(), QLocale::ShortFormat);
+            if (run == 4) out += locale.dayName(date.dayOfWeek(), QLocale::LongFormat);
+            if (run == 5) out += locale.toString(date, QLocale::ShortFormat);
+            if (run >= 6) out += locale.toString(date, QLocale::LongFormat);
             break;
         case 'm':
-            used = qMin<qsizetype>(run, 4);
-            if (used == 1) out += QString::number(date.month());
-            if (used == 2) out += number(date.month(), 2);
-            if (used == 3) out += locale.monthName(date.month(), QLocale::ShortFormat);
-            if (used == 4) out += locale.monthName(date.month(), QLocale::LongFormat);
+            // Right after an hour, m and mm are the minutes ("h:mm").
+            if (run <= 2 && lastField == QLatin1Char('h'))
+                out += run == 1 ? QString::number(time.minute()) : number(time.minute(), 2);
+            else if (run == 1)
+                out += QString::number(date.month());
+            else if (run == 2)
+                out += number(date.month(), 2);
+            else
+                out += locale.monthName(date.month(), run == 3 ? QLocale::ShortFormat : QLocale::LongFormat);
             break;
         case 'y':
-            if (run >= 4) {
-                used = 4;
-                out += number(date.year(), 4);
-            } else if (run >= 2) {
-                used = 2;
-                out += number(date.year() % 100, 2);
-            }
+            out += run <= 2 ? number(date.year() % 100, 2) : number(date.year(), 4);
             break;
         case 'h': {
-            used = qMin<qsizetype>(run, 2);
             int hour = time.hour();
-            if (amPmFollows(pattern, i + used)) hour = hour % 12 == 0 ? 12 : hour % 12;
-            out += used == 1 ? QString::number(hour) : number(hour, 2);
+            if (amPmFollows(pattern, i + run)) hour = hour % 12 == 0 ? 12 : hour % 12;
+            out += run == 1 ? QString::number(hour) : number(hour, 2);
             break;
         }
         case 'n':
-            used = qMin<qsizetype>(run, 2);
-            out += used == 1 ? QString::number(time.minute()) : number(time.minute(), 2);
+            out += run == 1 ? QString::number(time.minute()) : number(time.minute(), 2);
             break;
         case 's':
-            used = qMin<qsizetype>(run, 2);
-            out += used == 1 ? QString::number(time.second()) : number(time.second(), 2);
+            out += run == 1 ? QString::number(time.second()) : number(time.second(), 2);
             break;
         default:
-            break;
+            out += c; // any other character is copied
+            ++i;
+            continue;
         }
-        if (used == 0) {
-            out += c;
-            used = 1;
-        }
-        i += used;
+        lastField = letter;
+        i += run;
     }
     return out;
 }

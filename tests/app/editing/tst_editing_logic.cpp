@@ -44,14 +44,17 @@ TEST(FormatDateTime, PatternsGiveTheExpectedText) {
         {"'it''s'", at(14, 7, 9), "its"},
         {"'unclosed dd", at(14, 7, 9), "unclosed dd"}, // an open quote runs to the end
         {"dd \"", at(14, 7, 9), "05 "},
-        {"hh:mm", at(14, 7, 9), "14:03"},         // m is always the month
         {"qxz!? -/:", at(14, 7, 9), "qxz!? -/:"}, // unknown letters are copied
-        {"y", at(14, 7, 9), "y"},
-        {"yyy", at(14, 7, 9), "02y"},
-        {"yyyyy", at(14, 7, 9), "2002y"},
-        {"ddddd", at(14, 7, 9), "Tuesday5"},
-        {"mmmmm", at(14, 7, 9), "March3"},
-        {"hhh", at(14, 7, 9), "1414"},
+        // A run of one letter is one field: the longest form for a longer run, the shortest for a
+        // shorter one.
+        {"y", at(14, 7, 9), "02"},
+        {"yyy", at(14, 7, 9), "2002"},
+        {"yyyyy", at(14, 7, 9), "2002"},
+        {"ddddd", at(14, 7, 9), "3/5/02"},
+        {"dddddd", at(14, 7, 9), "Tuesday, March 5, 2002"},
+        {"ddddddd", at(14, 7, 9), "Tuesday, March 5, 2002"},
+        {"mmmmm", at(14, 7, 9), "March"},
+        {"hhh", at(4, 7, 9), "04"},
         {"", at(14, 7, 9), ""},
     };
     for (const Case& c : cases) {
@@ -59,6 +62,21 @@ TEST(FormatDateTime, PatternsGiveTheExpectedText) {
                   QString::fromUtf8(c.expected))
             << "pattern " << c.pattern;
     }
+}
+
+// m and mm right after an hour are the minutes, as stored formats such as "h:mm" expect; the month
+// there would put a wrong time into the document.
+TEST(FormatDateTime, MinutesRightAfterAnHour) {
+    const struct {
+        const char* pattern;
+        const char* expected;
+    } cases[] = {
+        {"h:mm", "22:16"},          {"hh:m", "22:16"},         {"hh mm ss", "22 16 09"},
+        {"h:mm am/pm", "10:16 pm"}, {"mm/dd hh:mm", "03/05 22:16"}, {"hh:mm dd/mm", "22:16 05/03"},
+        {"h:mmm", "22:Mar"},        {"hh dd mm", "22 05 03"},  {"HH:MM", "22:16"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FormatDateTime(c.pattern, at(22, 16, 9), english), c.expected) << "pattern " << c.pattern;
 }
 
 // Only ASCII letters change: an accented letter changed or dropped, in UTF-8 or in a Latin-1 byte,
