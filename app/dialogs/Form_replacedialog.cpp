@@ -1,5 +1,6 @@
 #include "dialogs/Form_replacedialog.h"
 
+#include <QCheckBox>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -16,6 +17,11 @@ TReplaceDialog::TReplaceDialog(QWidget* parent)
     addButton(m_replaceAll, true);
     connect(m_replace, &QPushButton::clicked, this, &TReplaceDialog::replaceRequested);
     connect(m_replaceAll, &QPushButton::clicked, this, &TReplaceDialog::replaceAllRequested);
+    // Tab goes down the fields, through the options and then the buttons, top to bottom.
+    const QList<QWidget*> tabOrder = {findTextEdit(), m_replaceText,   wholeWordBox(), matchCaseBox(),
+                                      findNextButton(), m_replace, m_replaceAll,   cancelButton()};
+    for (qsizetype i = 1; i < tabOrder.size(); ++i)
+        setTabOrder(tabOrder[i - 1], tabOrder[i]);
     setFixedSize(sizeHint());
 }
 

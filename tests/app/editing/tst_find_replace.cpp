@@ -247,6 +247,28 @@ TEST_F(FindReplace, ReplaceAndReplaceAll) {
     EXPECT_EQ(dialog->findText(), "Cat") << "the selection became the find text";
 }
 
+// Tab from the find text goes to "Replace with:", then the options and the buttons top to bottom:
+// a user filling the dialog from the keys would otherwise land on the options and skip the
+// replacement.
+TEST_F(FindReplace, TabGoesThroughTheReplaceDialogInOrder) {
+    editor()->setText("cat");
+    press(Qt::Key_R);
+    TReplaceDialog* dialog = replaceDialog();
+    ASSERT_TRUE(dialog);
+    setText(dialog->findTextEdit(), "cat"); // the search buttons take the focus only while enabled
+    QApplication::setActiveWindow(dialog);
+    dialog->findTextEdit()->setFocus();
+    const QList<QWidget*> order = {dialog->replaceTextEdit(), dialog->wholeWordBox(),  dialog->matchCaseBox(),
+                                   dialog->findNextButton(),  dialog->replaceButton(), dialog->replaceAllButton(),
+                                   dialog->cancelButton(),    dialog->findTextEdit()};
+    for (qsizetype step = 0; step < order.size(); ++step) {
+        QWidget* from = QApplication::focusWidget();
+        ASSERT_TRUE(from) << "nothing has the focus before Tab " << step + 1;
+        QTest::keyClick(from, Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), order[step]) << "after Tab " << step + 1;
+    }
+}
+
 // Replace All that finds nothing asks the failed-search question and changes nothing.
 TEST_F(FindReplace, ReplaceAllWithoutMatchAsks) {
     editor()->setText("nothing here");
