@@ -69,6 +69,11 @@ protected:
 
 } // namespace
 
+QSize DefaultWindowSize(const QSize& availableArea) {
+    const QSize designed(494, 366);
+    return (availableArea * 3 / 4).expandedTo(designed);
+}
+
 TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
     // The window is reached through MainForm by the document layer, and the settings are applied
     // while the window is being built, so it is known by that name from the start.
@@ -76,7 +81,7 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
     setObjectName("MainForm");
     setWindowTitle("Lumarest Notepad");
     setFont(tahoma8());
-    resize(494, 366);
+    resize(DefaultWindowSize(screen()->availableGeometry().size()));
 
     createEditor();
     createActions();

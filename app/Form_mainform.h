@@ -3,6 +3,7 @@
 #include <QKeySequence>
 #include <QList>
 #include <QMainWindow>
+#include <QSize>
 #include <QString>
 #include <array>
 #include <cstddef>
@@ -358,3 +359,7 @@ private:
 };
 
 extern TMainForm* MainForm;
+
+// The main window's first size, as a desktop sizes a new window: three quarters of the screen's
+// available area each way, never smaller than the 494 by 366 pixels it is laid out for.
+QSize DefaultWindowSize(const QSize& availableArea);

@@ -292,6 +292,7 @@ struct ToolButtonRow {
     int width;
     const char* glyph;
     const char* command;
+    const char* hint; // shown when the mouse rests on the button; nullptr: none
     const char* bevelName = nullptr; // the separator line after the button
     QFrame* TMainForm::*bevelAfter = nullptr;
 };
@@ -301,20 +302,23 @@ struct ToolButtonRow {
 
 // The tool-button band, left to right.
 const ToolButtonRow kToolButtons[] = {
-    {BUTTON(RxSpeedButton1), "New", 49, "new", "Createnewdocument1Click"},
-    {BUTTON(RxSpeedButton2), "Save", 49, "save", "Savedocumentchanges1Click"},
-    {BUTTON(RxSpeedButton3), "Open", 53, "open", "Opendocument1Click"},
-    {BUTTON(RxSpeedButton4), "Print", 49, "print", "Printdocument1Click", BEVEL(Bevel1)},
-    {BUTTON(RxSpeedButton5), "", 22, "undo", "mnUndoClick"},
-    {BUTTON(RxSpeedButton6), "", 22, "redo", "mnRedoClick", BEVEL(Bevel2)},
-    {BUTTON(RxSpeedButton7), "", 22, "copy", "Copytext1Click"},
-    {BUTTON(RxSpeedButton8), "", 22, "cut", "Cuttext1Click"},
-    {BUTTON(RxSpeedButton9), "", 22, "paste", "mnPasteClick", BEVEL(Bevel3)},
-    {BUTTON(RxSpeedButton10), "", 22, "passage", "InsertManagePassages1Click"},
-    {BUTTON(RxSpeedButton11), "", 22, "find", "FindText1Click"},
-    {BUTTON(RxSpeedButton12), "", 22, "character", "SpecialCharactor1Click"},
-    {BUTTON(RxSpeedButton13), "", 22, "email", "SendviaEMail1Click"},
-    {BUTTON(RxSpeedButton14), "", 22, "run", "RunDosWindowsProgram1Click"},
+    {BUTTON(RxSpeedButton1), "New", 49, "new", "Createnewdocument1Click", nullptr},
+    {BUTTON(RxSpeedButton2), "Save", 49, "save", "Savedocumentchanges1Click", nullptr},
+    {BUTTON(RxSpeedButton3), "Open", 53, "open", "Opendocument1Click", nullptr},
+    {BUTTON(RxSpeedButton4), "Print", 49, "print", "Printdocument1Click", nullptr, BEVEL(Bevel1)},
+    {BUTTON(RxSpeedButton5), "", 22, "undo", "mnUndoClick", "Click to undo the last change."},
+    {BUTTON(RxSpeedButton6), "", 22, "redo", "mnRedoClick", "Click to redo the last undo.", BEVEL(Bevel2)},
+    {BUTTON(RxSpeedButton7), "", 22, "copy", "Copytext1Click", nullptr},
+    {BUTTON(RxSpeedButton8), "", 22, "cut", "Cuttext1Click", nullptr},
+    {BUTTON(RxSpeedButton9), "", 22, "paste", "mnPasteClick", nullptr, BEVEL(Bevel3)},
+    {BUTTON(RxSpeedButton10), "", 22, "passage", "InsertManagePassages1Click", "Click to insert a passage."},
+    {BUTTON(RxSpeedButton11), "", 22, "find", "FindText1Click", "Click to find text."},
+    {BUTTON(RxSpeedButton12), "", 22, "character", "SpecialCharactor1Click",
+     "Click to insert a special charactor"},
+    {BUTTON(RxSpeedButton13), "", 22, "email", "SendviaEMail1Click",
+     "Click to send your document using your e-mail account."},
+    {BUTTON(RxSpeedButton14), "", 22, "run", "RunDosWindowsProgram1Click",
+     "Click Here to run a Windows/Dos programm/command."},
 };
 
 // Menu items that show the glyph of the tool button with the same command.
@@ -476,9 +480,10 @@ void TMainForm::createToolButtons() {
     for (const auto& row : kToolButtons) {
         auto* button = new lumarest::SpeedButton(PanelToolbar);
         button->setObjectName(QLatin1String(row.name));
-        button->setFixedSize(row.width, 22);
+        button->setDesignSize(QSize(row.width, 22));
         button->setIcon(glyph(row.glyph));
         button->setText(QString::fromLatin1(row.caption));
+        if (row.hint) button->setToolTip(QString::fromLatin1(row.hint));
         const Handler handler = commandNamed(QLatin1String(row.command));
         button->setEnabled(handler != nullptr);
         connect(button, &QToolButton::clicked, this,

@@ -4,6 +4,7 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
+#include <QIcon>
 #include <memory>
 
 #include "Form_mainform.h"
@@ -145,6 +146,7 @@ int LumarestMain(int argc, char** argv) {
     std::unique_ptr<TMainForm> mainForm;
     try {
         lumarest::setApplicationTitle("Lumarest Notepad Professional");
+        QApplication::setWindowIcon(QIcon(":/frame/logo.png")); // every window shows the program's icon
         mainForm = std::make_unique<TMainForm>();
         MainForm = mainForm.get();
         CreateToolWindows();

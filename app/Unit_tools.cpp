@@ -479,5 +479,11 @@ void SetFileDialogPlaces(QFileDialog* dialog, bool inheritFromOS, const QString&
         sidebar->setAcceptDrops(false);
         sidebar->setContextMenuPolicy(Qt::NoContextMenu);
     }
-    if (sidebar) sidebar->viewport()->update();
+    if (!sidebar) return;
+    // The dialog sizes the bar for its first place only; every caption must show whole.
+    int widest = 0;
+    for (int row = 0; row < sidebar->model()->rowCount(); ++row)
+        widest = qMax(widest, sidebar->sizeHintForIndex(sidebar->model()->index(row, 0)).width());
+    sidebar->setMinimumWidth(widest + 2 * sidebar->frameWidth());
+    sidebar->viewport()->update();
 }

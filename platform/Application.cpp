@@ -34,6 +34,8 @@ QString applicationTitle() {
 
 void setApplicationTitle(const QString& newTitle) {
     title() = newTitle;
+    // The name the desktop shows for the program (task bar, window lists).
+    QGuiApplication::setApplicationDisplayName(newTitle);
 }
 
 void showException(const std::exception& error) {

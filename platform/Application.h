@@ -13,7 +13,8 @@ public:
     QString message() const { return QString::fromStdString(what()); }
 };
 
-// The application title (task-bar text), the caption of the standard exception box.
+// The application title (task-bar text, the application's display name), the caption of the
+// standard exception box.
 QString applicationTitle();
 void setApplicationTitle(const QString& title);
 

@@ -615,7 +615,17 @@ void RichEdit::applyTabWidth() {
 }
 
 void RichEdit::setWordWrap(bool on) {
+    // The surface picks its own scroll-bar policies when the wrap changes (no horizontal bar while
+    // wrapping); the ones the control was given stand.
+    const Qt::ScrollBarPolicy horizontal = horizontalScrollBarPolicy();
+    const Qt::ScrollBarPolicy vertical = verticalScrollBarPolicy();
     sendMessage(this, SCI_SETWRAPMODE, on ? SC_WRAP_WORD : SC_WRAP_NONE);
+    setHorizontalScrollBarPolicy(horizontal);
+    setVerticalScrollBarPolicy(vertical);
+    // The scrolled width is measured again from the lines as they are now drawn, so a horizontal
+    // bar shown while wrapping has nothing to scroll.
+    sendMessage(this, SCI_SETSCROLLWIDTH, 1);
+    if (on) sendMessage(this, SCI_SETXOFFSET, 0);
 }
 
 bool RichEdit::wordWrap() const {

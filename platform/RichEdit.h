@@ -178,6 +178,7 @@ public:
     // of the system font, dialogBaseUnitX()); values below 1 count as 1.
     void setTabStops(int dialogUnits);
     static int dialogBaseUnitX();
+    // Wrapping at the control's width; the scroll-bar policies set on the control stay as they are.
     void setWordWrap(bool on);
     bool wordWrap() const;
     // The selection bar: a narrow margin at the left of each line; clicking it selects the line.

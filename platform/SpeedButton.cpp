@@ -8,12 +8,29 @@ namespace lumarest {
 namespace {
 constexpr int kGlyphSize = 16;
 constexpr int kSpacing = 5;
+constexpr int kMargin = 3; // free space kept at each side of a widened button's content
 } // namespace
 
 SpeedButton::SpeedButton(QWidget* parent) : QToolButton(parent) {
     setAutoRaise(true);
     setFocusPolicy(Qt::NoFocus);
     setAttribute(Qt::WA_Hover);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+}
+
+void SpeedButton::setDesignSize(const QSize& size) {
+    m_designSize = size;
+    updateGeometry();
+}
+
+QSize SpeedButton::sizeHint() const {
+    if (text().isEmpty()) return m_designSize;
+    return QSize(qMax(m_designSize.width(), contentWidth() + 2 * kMargin), m_designSize.height());
+}
+
+int SpeedButton::contentWidth() const {
+    const QString caption = text();
+    return caption.isEmpty() ? kGlyphSize : kGlyphSize + kSpacing + fontMetrics().horizontalAdvance(caption);
 }
 
 void SpeedButton::paintEvent(QPaintEvent*) {
@@ -25,10 +42,8 @@ void SpeedButton::paintEvent(QPaintEvent*) {
         qDrawShadePanel(&painter, rect(), palette(), false, 1);
 
     const QString caption = text();
-    const int textWidth = caption.isEmpty() ? 0 : fontMetrics().horizontalAdvance(caption);
-    const int contentWidth = kGlyphSize + (caption.isEmpty() ? 0 : kSpacing + textWidth);
     const int shift = pressed ? 1 : 0;
-    int left = (width() - contentWidth) / 2 + shift;
+    int left = (width() - contentWidth()) / 2 + shift;
     const int top = (height() - kGlyphSize) / 2 + shift;
     const QIcon::Mode mode = isEnabled() ? QIcon::Normal : QIcon::Disabled;
     painter.drawPixmap(left, top, icon().pixmap(kGlyphSize, kGlyphSize, mode));

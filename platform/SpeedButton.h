@@ -1,4 +1,5 @@
 #pragma once
+#include <QSize>
 #include <QToolButton>
 
 namespace lumarest {
@@ -11,8 +12,21 @@ class SpeedButton : public QToolButton {
 public:
     explicit SpeedButton(QWidget* parent = nullptr);
 
+    // The size the button is laid out for. Its height is kept; a captioned button is widened where
+    // its glyph and caption need more room in the font it draws with (fonts differ from machine
+    // to machine), never made narrower.
+    void setDesignSize(const QSize& size);
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
 protected:
     void paintEvent(QPaintEvent* event) override;
+
+private:
+    // The glyph, and the gap and caption when there is one.
+    int contentWidth() const;
+
+    QSize m_designSize;
 };
 
 } // namespace lumarest

@@ -2,6 +2,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QIcon>
+#include <QImage>
 #include <QListWidget>
 #include <QMenu>
 #include <QTest>
@@ -52,6 +54,21 @@ TEST_F(StartupTest, NormalRunEndsWithZero) {
     EXPECT_EQ(*FileHistory, QStringList{"/tmp/a.txt"});
     EXPECT_EQ(EmailAccountsIni->fileName(), programPath("Data/Email Accounts.u"));
     EXPECT_FALSE(QFile::exists(programPath("Data/Email Accounts.u")));
+}
+
+// Would catch: the desktop showing another name than the program's title, or the window without
+// the program's icon.
+TEST_F(StartupTest, DesktopShowsTheTitleAndTheProgramsIcon) {
+    QImage icon;
+    QTimer::singleShot(0, [&] {
+        if (MainForm) icon = MainForm->windowIcon().pixmap(32, 32).toImage();
+    });
+    closeMainWindowWhenShown();
+    ASSERT_EQ(startProgram(), 0);
+    EXPECT_EQ(QGuiApplication::applicationDisplayName(), "Lumarest Notepad Professional");
+    const QImage logo = QIcon(":/frame/logo.png").pixmap(32, 32).toImage(); // the same way to pixels
+    ASSERT_FALSE(logo.isNull());
+    EXPECT_TRUE(icon == logo) << "the window does not show the program's logo";
 }
 
 // Each missing data file stops the start with its own box and exit code -1, creating no window.

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QToolButton>
 
 #include "MainFormFixture.h"
 #include "Unit_tools.h"
@@ -200,16 +201,21 @@ TEST_F(StatusTest, RightClicksOpenTheWordAndEditorPopups) {
     }
 }
 
-// Would catch: hints missing on the two status fields, or shown on other controls.
-TEST_F(StatusTest, OnlyTheStatusFieldsHaveHints) {
+// Would catch: hints missing on the two status fields, or shown on controls that have none (the
+// tool buttons' hints are checked with the tool buttons).
+TEST_F(StatusTest, OnlyTheStatusFieldsAndToolButtonsHaveHints) {
     openWindow();
     EXPECT_EQ(MainForm->StatusPanel->toolTip(), "Click Here to learn more about the current file status.");
     EXPECT_EQ(MainForm->CurrentWord->toolTip(),
               "Right Click to search for the shown word on some popular search engines.");
+    const QList<QWidget*> hinted = {MainForm->StatusPanel,     MainForm->CurrentWord,
+                                    MainForm->RxSpeedButton5,  MainForm->RxSpeedButton6,
+                                    MainForm->RxSpeedButton10, MainForm->RxSpeedButton11,
+                                    MainForm->RxSpeedButton12, MainForm->RxSpeedButton13,
+                                    MainForm->RxSpeedButton14};
     for (QWidget* control : MainForm->findChildren<QWidget*>()) {
         if (control->window() != MainForm) continue; // the file dialogs are windows of their own
-        if (control == MainForm->StatusPanel || control == MainForm->CurrentWord) continue;
-        EXPECT_TRUE(control->toolTip().isEmpty()) << control->objectName().toStdString();
+        EXPECT_EQ(control->toolTip().isEmpty(), !hinted.contains(control)) << control->objectName().toStdString();
     }
 }
 
