@@ -292,7 +292,7 @@ struct ToolButtonRow {
     int width;
     const char* glyph;
     const char* command;
-    const char* hint; // shown when the mouse rests on the button; nullptr: none
+    const char* hint;                // shown when the mouse rests on the button; nullptr: none
     const char* bevelName = nullptr; // the separator line after the button
     QFrame* TMainForm::*bevelAfter = nullptr;
 };

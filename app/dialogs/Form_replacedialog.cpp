@@ -18,8 +18,8 @@ TReplaceDialog::TReplaceDialog(QWidget* parent)
     connect(m_replace, &QPushButton::clicked, this, &TReplaceDialog::replaceRequested);
     connect(m_replaceAll, &QPushButton::clicked, this, &TReplaceDialog::replaceAllRequested);
     // Tab goes down the fields, through the options and then the buttons, top to bottom.
-    const QList<QWidget*> tabOrder = {findTextEdit(), m_replaceText,   wholeWordBox(), matchCaseBox(),
-                                      findNextButton(), m_replace, m_replaceAll,   cancelButton()};
+    const QList<QWidget*> tabOrder = {findTextEdit(),   m_replaceText, wholeWordBox(), matchCaseBox(),
+                                      findNextButton(), m_replace,     m_replaceAll,   cancelButton()};
     for (qsizetype i = 1; i < tabOrder.size(); ++i)
         setTabOrder(tabOrder[i - 1], tabOrder[i]);
     setFixedSize(sizeHint());

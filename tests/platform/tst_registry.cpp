@@ -100,7 +100,8 @@ TEST_F(RegistryTest, DwordsOfOneToEightDigitsAreRead) {
     const struct {
         const char* digits;
         qint32 expected;
-    } cases[] = {{"4", 4}, {"A", 10}, {"00a", 10}, {"0000000a", 10}, {"7fffffff", 0x7fffffff}, {"FFFFFFFF", -1}};
+    } cases[] = {{"4", 4},        {"A", 10}, {"00a", 10}, {"0000000a", 10}, {"7fffffff", 0x7fffffff},
+                 {"FFFFFFFF", -1}};
     for (const auto& c : cases) {
         writeFile(registryFile(), QByteArray("Windows Registry Editor Version 5.00\r\n\r\n"
                                              "[HKEY_LOCAL_MACHINE\\software\\Lumarest\\Notepad Engine]\r\n"

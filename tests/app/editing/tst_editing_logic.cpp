@@ -71,9 +71,15 @@ TEST(FormatDateTime, MinutesRightAfterAnHour) {
         const char* pattern;
         const char* expected;
     } cases[] = {
-        {"h:mm", "22:16"},          {"hh:m", "22:16"},         {"hh mm ss", "22 16 09"},
-        {"h:mm am/pm", "10:16 pm"}, {"mm/dd hh:mm", "03/05 22:16"}, {"hh:mm dd/mm", "22:16 05/03"},
-        {"h:mmm", "22:Mar"},        {"hh dd mm", "22 05 03"},  {"HH:MM", "22:16"},
+        {"h:mm", "22:16"},
+        {"hh:m", "22:16"},
+        {"hh mm ss", "22 16 09"},
+        {"h:mm am/pm", "10:16 pm"},
+        {"mm/dd hh:mm", "03/05 22:16"},
+        {"hh:mm dd/mm", "22:16 05/03"},
+        {"h:mmm", "22:Mar"},
+        {"hh dd mm", "22 05 03"},
+        {"HH:MM", "22:16"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(FormatDateTime(c.pattern, at(22, 16, 9), english), c.expected) << "pattern " << c.pattern;

@@ -258,8 +258,9 @@ TEST_F(FindReplace, TabGoesThroughTheReplaceDialogInOrder) {
     setText(dialog->findTextEdit(), "cat"); // the search buttons take the focus only while enabled
     QApplication::setActiveWindow(dialog);
     dialog->findTextEdit()->setFocus();
-    const QList<QWidget*> order = {dialog->replaceTextEdit(), dialog->wholeWordBox(),  dialog->matchCaseBox(),
-                                   dialog->findNextButton(),  dialog->replaceButton(), dialog->replaceAllButton(),
+    const QList<QWidget*> order = {dialog->replaceTextEdit(), dialog->wholeWordBox(),
+                                   dialog->matchCaseBox(),    dialog->findNextButton(),
+                                   dialog->replaceButton(),   dialog->replaceAllButton(),
                                    dialog->cancelButton(),    dialog->findTextEdit()};
     for (qsizetype step = 0; step < order.size(); ++step) {
         QWidget* from = QApplication::focusWidget();

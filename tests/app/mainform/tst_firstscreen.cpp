@@ -23,11 +23,12 @@ TEST_F(FirstScreenTest, WindowOpensAtThreeQuartersOfTheScreenButNeverBelowItsDes
     const struct {
         QSize available, expected;
     } cases[] = {
-        {{1920, 1040}, {1440, 780}}, {{800, 600}, {600, 450}}, {{640, 480}, {494, 366}},
+        {{1920, 1040}, {1440, 780}}, {{800, 600}, {600, 450}},  {{640, 480}, {494, 366}},
         {{400, 300}, {494, 366}},    {{1000, 400}, {750, 366}},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(DefaultWindowSize(c.available), c.expected) << c.available.width() << "x" << c.available.height();
+        EXPECT_EQ(DefaultWindowSize(c.available), c.expected)
+            << c.available.width() << "x" << c.available.height();
 
     openWindow();
     const QSize available = MainForm->screen()->availableGeometry().size();
@@ -42,12 +43,9 @@ TEST_F(FirstScreenTest, CaptionedToolButtonsFitTheirCaptions) {
     const struct {
         QToolButton* button;
         int designWidth;
-    } buttons[] = {{MainForm->RxSpeedButton1, 49},
-                   {MainForm->RxSpeedButton2, 49},
-                   {MainForm->RxSpeedButton3, 53},
-                   {MainForm->RxSpeedButton4, 49},
-                   {MainForm->RxSpeedButton5, 22},
-                   {MainForm->RxSpeedButton14, 22}};
+    } buttons[] = {{MainForm->RxSpeedButton1, 49}, {MainForm->RxSpeedButton2, 49},
+                   {MainForm->RxSpeedButton3, 53}, {MainForm->RxSpeedButton4, 49},
+                   {MainForm->RxSpeedButton5, 22}, {MainForm->RxSpeedButton14, 22}};
     for (const auto& [button, designWidth] : buttons) {
         ASSERT_TRUE(button);
         const QString name = button->objectName();
@@ -67,7 +65,8 @@ TEST_F(FirstScreenTest, CaptionedToolButtonsFitTheirCaptions) {
     std::sort(band.begin(), band.end(), [](QWidget* a, QWidget* b) { return a->x() < b->x(); });
     for (qsizetype i = 1; i < band.size(); ++i)
         EXPECT_GE(band[i]->x(), band[i - 1]->geometry().right() + 1)
-            << band[i]->objectName().toStdString() << " overlaps " << band[i - 1]->objectName().toStdString();
+            << band[i]->objectName().toStdString() << " overlaps "
+            << band[i - 1]->objectName().toStdString();
 }
 
 // Would catch: a tool button's hint missing, wrong, or not shown when the mouse rests on it.
@@ -124,7 +123,8 @@ TEST_F(FirstScreenTest, PlacesBarShowsItsCaptionsWhole) {
         for (int row = 0; sidebar && row < sidebar->model()->rowCount(); ++row, ++places) {
             const QModelIndex place = sidebar->model()->index(row, 0);
             // The width the place's icon and caption take as the bar draws them.
-            EXPECT_LE(sidebar->sizeHintForIndex(place).width(), sidebar->viewport()->width()) << "place " << row;
+            EXPECT_LE(sidebar->sizeHintForIndex(place).width(), sidebar->viewport()->width())
+                << "place " << row;
         }
         dialog->reject();
     });

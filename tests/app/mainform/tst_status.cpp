@@ -208,14 +208,14 @@ TEST_F(StatusTest, OnlyTheStatusFieldsAndToolButtonsHaveHints) {
     EXPECT_EQ(MainForm->StatusPanel->toolTip(), "Click Here to learn more about the current file status.");
     EXPECT_EQ(MainForm->CurrentWord->toolTip(),
               "Right Click to search for the shown word on some popular search engines.");
-    const QList<QWidget*> hinted = {MainForm->StatusPanel,     MainForm->CurrentWord,
-                                    MainForm->RxSpeedButton5,  MainForm->RxSpeedButton6,
-                                    MainForm->RxSpeedButton10, MainForm->RxSpeedButton11,
-                                    MainForm->RxSpeedButton12, MainForm->RxSpeedButton13,
-                                    MainForm->RxSpeedButton14};
+    const QList<QWidget*> hinted = {
+        MainForm->StatusPanel,     MainForm->CurrentWord,     MainForm->RxSpeedButton5,
+        MainForm->RxSpeedButton6,  MainForm->RxSpeedButton10, MainForm->RxSpeedButton11,
+        MainForm->RxSpeedButton12, MainForm->RxSpeedButton13, MainForm->RxSpeedButton14};
     for (QWidget* control : MainForm->findChildren<QWidget*>()) {
         if (control->window() != MainForm) continue; // the file dialogs are windows of their own
-        EXPECT_EQ(control->toolTip().isEmpty(), !hinted.contains(control)) << control->objectName().toStdString();
+        EXPECT_EQ(control->toolTip().isEmpty(), !hinted.contains(control))
+            << control->objectName().toStdString();
     }
 }
 
