@@ -24,6 +24,7 @@ void SpeedButton::setDesignSize(const QSize& size) {
 }
 
 QSize SpeedButton::sizeHint() const {
+    if (!m_designSize.isValid()) return QToolButton::sizeHint(); // placed by its owner's geometry
     if (text().isEmpty()) return m_designSize;
     return QSize(qMax(m_designSize.width(), contentWidth() + 2 * kMargin), m_designSize.height());
 }

@@ -17,7 +17,9 @@ public:
     // to machine), never made narrower.
     void setDesignSize(const QSize& size);
     QSize sizeHint() const override;
-    QSize minimumSizeHint() const override { return sizeHint(); }
+    QSize minimumSizeHint() const override {
+        return m_designSize.isValid() ? sizeHint() : QToolButton::minimumSizeHint();
+    }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
