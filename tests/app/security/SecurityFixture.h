@@ -16,6 +16,7 @@
 
 #include "platform/MessageBox.h"
 #include "support/ProgramFixture.h"
+#include "support/TypeText.h"
 
 namespace securitytest {
 
@@ -61,16 +62,7 @@ inline const QString kWrongPasswordMessage =
     QStringLiteral("Invalid Password!\n\nPlease specify the correct password and try again!");
 inline const QString kWrongPasswordCaption = QStringLiteral("Invalid Password!");
 
-// Types text into a widget key by key, as a keyboard whose keys give those characters does (the
-// test library's own typing knows ASCII only).
-inline void typeInto(QWidget* widget, const QString& text) {
-    for (const QChar c : text) {
-        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
-        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(widget, &press);
-        QApplication::sendEvent(widget, &release);
-    }
-}
+using testsupport::typeInto;
 
 // What a file holds and when it last changed, to see that a refused operation left it alone.
 struct FileState {
