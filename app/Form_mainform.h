@@ -110,6 +110,8 @@ public:
     // new document (Form_mainform_security.cpp).
     void SaveEncrypted1Click(QObject* Sender);
     void OpenEncrypred1Click(QObject* Sender);
+    // "Open &Internet File": the download wizard (Form_mainform_web.cpp).
+    void OpenfromTheInternet1Click(QObject* Sender);
 
     // ---- Edit menu and editor popup handlers (Form_mainform_edit.cpp) ----
     // Opening handlers of "&Edit", the editor's popup and "&Find Tools...".
@@ -187,6 +189,8 @@ public:
     // The desktop integration and the about box (Form_mainform_tools.cpp).
     void WindowsIntergration1Click(QObject* Sender);
     void AboutLumarestNotepad1Click(QObject* Sender);
+    // "&Check for update": the update check (Form_mainform_web.cpp).
+    void Checkforupdate1Click(QObject* Sender);
 
     // ---- Code bar handlers (codebase host, Form_mainform_codebar.cpp) ----
     // Loads the installed codebases and sets CodebaseAvailable; says so when it cannot.

@@ -1,6 +1,7 @@
 #include "support/MainWindowFixture.h"
 
 #include <QAction>
+#include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
@@ -9,6 +10,9 @@
 #include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
+#include <QSignalSpy>
+#include <QTimer>
 
 #include "platform/DriveType.h"
 #include "platform/Shape.h"
@@ -99,6 +103,73 @@ void MainWindowFixture::press(Qt::Key key, Qt::KeyboardModifiers modifiers) {
 void MainWindowFixture::select(int start, int length) {
     editor()->setSelStart(start);
     editor()->setSelLength(length);
+}
+
+namespace {
+
+// Types keys into the menus as each one drops down: the first key into the first menu to open,
+// the next into the next menu (a submenu the first key opened), and so on. Started before the key
+// that drops the first menu down, since a menu holds the keyboard until it closes.
+class MenuTyper {
+public:
+    explicit MenuTyper(QList<Qt::Key> keys) : m_keys(std::move(keys)) {
+        m_timer.setInterval(20);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] { poll(); });
+        m_timer.start();
+    }
+    bool done() const { return m_keys.isEmpty(); }
+
+private:
+    void poll() {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (m_keys.isEmpty() || !menu || !menu->isVisible() || menu == m_lastMenu) return;
+        m_lastMenu = menu;
+        QTest::keyClick(menu, m_keys.takeFirst());
+    }
+
+    QList<Qt::Key> m_keys;
+    QPointer<QMenu> m_lastMenu;
+    QTimer m_timer;
+};
+
+} // namespace
+
+void MainWindowFixture::typeMenuKeys(QAbstractButton* menuButton, Qt::Key menuKey, const QList<Qt::Key>& itemKeys) {
+    MenuTyper typer(itemKeys);
+    QSignalSpy buttonUp(menuButton, &QAbstractButton::released);
+    press(menuKey, Qt::AltModifier);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return typer.done(); }, 10000));
+    // A button pressed by its key comes up a moment after its menu closed and takes no key
+    // until then; a user's next key comes later than that.
+    EXPECT_TRUE(!buttonUp.isEmpty() || buttonUp.wait(10000));
+}
+
+void MainWindowFixture::pressIn(QWidget* window, Qt::Key key, Qt::KeyboardModifiers modifiers) {
+    QApplication::setActiveWindow(window);
+    QTest::keyClick(QApplication::focusWidget(), key, modifiers);
+}
+
+QStringList MainWindowFixture::tabWalk(QWidget* window) {
+    QStringList visited;
+    QWidget* start = QApplication::focusWidget();
+    for (int i = 0; i < 40; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QWidget* now = QApplication::focusWidget();
+        if (!now || now == start || now->window() != window) break;
+        visited << nameOf(now);
+    }
+    return visited;
+}
+
+QString MainWindowFixture::nameOf(QWidget* widget) {
+    return widget->objectName().isEmpty() ? QString::fromLatin1(widget->metaObject()->className())
+                                          : widget->objectName();
+}
+
+QStringList MainWindowFixture::namesOf(const QList<QWidget*>& widgets) {
+    QStringList names;
+    for (QWidget* widget : widgets) names << nameOf(widget);
+    return names;
 }
 
 void MainWindowFixture::typeOver(QLineEdit* field, const QString& text) {

@@ -20,6 +20,7 @@
 #include "support/ModalDriver.h"
 #include "support/ProgramFixture.h"
 
+class QAbstractButton;
 class QAction;
 class QClipboard;
 class QFileDialog;
@@ -97,6 +98,17 @@ protected:
     // Clicks an item through its menus: {Edit1, mnCase, Uppercase1} drops down Edit, opens
     // "Case..." and clicks "Upper case". Fails the test when the item cannot be clicked.
     static void choose(const std::vector<QAction*>& path);
+
+    // Alt plus a menu button's letter, then the letters of the items as each menu drops down, as
+    // the user types them; returns once the menu button has come up again and takes keys.
+    static void typeMenuKeys(QAbstractButton* menuButton, Qt::Key menuKey, const QList<Qt::Key>& itemKeys);
+    // A key pressed at the focused widget of a window in front.
+    static void pressIn(QWidget* window, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+    // The widgets Tab visits from the focused one until it comes back to where it started, by
+    // name (class name for those without one).
+    static QStringList tabWalk(QWidget* window);
+    static QString nameOf(QWidget* widget);
+    static QStringList namesOf(const QList<QWidget*>& widgets);
 
     // Types a name over the one in a file dialog's name field and presses Enter, as the user
     // confirms a file.
