@@ -210,6 +210,8 @@ TEST_F(DownloadPagesTest, TheWizardByKeyboardAlone) {
         pressButtonKey(Qt::Key_B, "2");
         pressButtonKey(Qt::Key_R, "0");
         pressButtonKey(Qt::Key_C, "cancel");
+        // The close question had the keyboard: the wizard, active again, gives it to Next.
+        QApplication::setActiveWindow(w);
         EXPECT_EQ(QApplication::focusWidget(), w->btnNext);
         pressIn(w, Qt::Key_Return);
     });
