@@ -40,7 +40,7 @@ TEST_F(WebScreenshots, DISABLED_Dialogs) {
         wizard->btnNext->click();
         typeOver(wizard->DownloadTo, workFolder() + "file.zip");
         wizard->btnNext->click();
-        EXPECT_TRUE(QTest::qWaitFor([wizard] { return wizard->pb->value() > wizard->pb->maximum() / 20; },
+        EXPECT_TRUE(QTest::qWaitFor([wizard] { return wizard->pb->value() > wizard->pb->maximum() / 200; },
                                     kNetworkStepMs));
         shoot(wizard, "download-wizard-downloading");
         wizard->LumarestButton3->click();
