@@ -1,9 +1,12 @@
 #include "platform/Http.h"
 
-#include <QSaveFile>
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
 #include <QUrl>
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <curl/curl.h>
 #include <mutex>
 #include <thread>
@@ -17,6 +20,8 @@ constexpr long kStallTimeoutSeconds = 60;
 // event loop.
 constexpr auto kProgressInterval = std::chrono::milliseconds(50);
 constexpr int kPollMilliseconds = 1000;
+// Large reads keep a fast transfer from spending its time in calls per piece.
+constexpr long kReceiveBufferBytes = 512 * 1024;
 
 const char* const kAcceptHeader = "Accept: text/html, */*";
 const char* const kUserAgent = "Mozilla/3.0 (compatible; Indy Library)";
@@ -45,6 +50,77 @@ std::optional<QByteArray> proxyAddress(const HttpProxy& proxy) {
     if (!url.isValid() || url.host().isEmpty()) return std::nullopt;
     return url.toEncoded();
 }
+
+// The file a download replaces. The body goes to a new file beside the target, which takes the
+// target's place only on commit(); destroyed before that, it is removed and the target stays as it
+// was. Unlike QSaveFile it does not wait for the disk before the rename: that wait would cost a big
+// download as long as its transfer, and a download lost to a power failure is fetched again.
+class ReplacingFile {
+public:
+    explicit ReplacingFile(const QString& target) {
+        // Like any editor's save, a link is followed: its target is replaced, the link stays.
+        const QFileInfo info(target);
+        m_target = info.isSymLink() ? info.symLinkTarget() : target;
+    }
+    ~ReplacingFile() {
+        if (m_committed || m_file.fileName().isEmpty()) return;
+        m_file.close();
+        QFile::remove(m_file.fileName());
+    }
+    ReplacingFile(const ReplacingFile&) = delete;
+    ReplacingFile& operator=(const ReplacingFile&) = delete;
+
+    // Creates the new file. An existing target that may not be written is refused, as a save
+    // would refuse it; the new file has the target's permissions or, for a new target, the
+    // default ones, either without execute permission: a download is data, never a program.
+    bool open() {
+        const QFileInfo target(m_target);
+        if (target.isDir() || (target.exists() && !target.isWritable())) {
+            m_error = QStringLiteral("%1 cannot be written.").arg(m_target);
+            return false;
+        }
+        constexpr QFileDevice::Permissions kReadWrite = QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                        QFileDevice::ReadGroup | QFileDevice::WriteGroup |
+                                                        QFileDevice::ReadOther | QFileDevice::WriteOther;
+        const QString stem = target.absolutePath() + QStringLiteral("/.") + target.fileName() + QLatin1Char('.');
+        for (int attempt = 0; attempt < 100 && !m_file.isOpen(); ++attempt) {
+            m_file.setFileName(stem + QString::number(QRandomGenerator::global()->generate(), 36));
+            // The process's umask applies, as to any new file.
+            if (!m_file.open(QIODevice::WriteOnly | QIODevice::NewOnly, kReadWrite) && !m_file.exists()) break;
+        }
+        if (!m_file.isOpen()) {
+            m_error = m_file.errorString();
+            m_file.setFileName(QString());
+            return false;
+        }
+        if (target.exists()) m_file.setPermissions(target.permissions() & ~kExecutePermissions);
+        return true;
+    }
+    bool write(const char* data, qint64 length) { return m_file.write(data, length) == length; }
+    // Puts the new file in the target's place.
+    bool commit() {
+        m_file.close();
+        if (m_file.error() != QFileDevice::NoError) {
+            m_error = m_file.errorString();
+            return false;
+        }
+        // rename() replaces an existing target in one step: a reader sees the old file or the new.
+        if (std::rename(QFile::encodeName(m_file.fileName()).constData(), QFile::encodeName(m_target).constData()) !=
+            0) {
+            m_error = QStringLiteral("%1 could not replace %2.").arg(m_file.fileName(), m_target);
+            return false;
+        }
+        m_committed = true;
+        return true;
+    }
+    QString errorString() const { return m_error; }
+
+private:
+    QString m_target;
+    QFile m_file;
+    bool m_committed = false;
+    QString m_error;
+};
 
 } // namespace
 
@@ -89,7 +165,7 @@ private:
     CURLM* m_multi = nullptr;
     curl_slist* m_headers = nullptr;
     char m_errorBuffer[CURL_ERROR_SIZE] = {};
-    std::unique_ptr<QSaveFile> m_file;
+    std::unique_ptr<ReplacingFile> m_file;
     qint64 m_maxBodyBytes = -1;
     QString m_connectHost;
     // Set when the request cannot be made at all (a proxy that names no server).
@@ -115,7 +191,7 @@ HttpTransfer::HttpTransfer(HttpClient* client, const HttpRequest& request, const
     initialiseCurl();
     m_easy = curl_easy_init();
     m_multi = curl_multi_init();
-    if (!fileName.isEmpty()) m_file = std::make_unique<QSaveFile>(fileName);
+    if (!fileName.isEmpty()) m_file = std::make_unique<ReplacingFile>(fileName);
     configure(request);
 }
 
@@ -145,6 +221,7 @@ void HttpTransfer::configure(const HttpRequest& request) {
     curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, m_errorBuffer);
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &HttpTransfer::onBody);
     curl_easy_setopt(easy, CURLOPT_WRITEDATA, this);
+    curl_easy_setopt(easy, CURLOPT_BUFFERSIZE, kReceiveBufferBytes);
 
     curl_easy_setopt(easy, CURLOPT_SSLVERSION, long(CURL_SSLVERSION_TLSv1_2));
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
@@ -225,8 +302,7 @@ bool HttpTransfer::complete() {
     if (m_aborted) return false;
     m_ended = true;
     if (!m_file) return true;
-    // Written and synced here, away from the client's thread; a file not committed is removed
-    // with its temporary name.
+    // Put in place here, away from the client's thread; a file not committed is removed.
     if (m_result.succeeded && !m_file->commit()) {
         m_result.succeeded = false;
         m_result.errorText = m_file->errorString();
@@ -294,7 +370,7 @@ bool HttpTransfer::takeBody(const char* data, size_t length) {
     }
     if (m_maxBodyBytes >= 0 && m_received + qint64(length) > m_maxBodyBytes) return false;
     if (m_file) {
-        if (m_file->write(data, qint64(length)) != qint64(length)) return false;
+        if (!m_file->write(data, qint64(length))) return false;
     } else {
         m_result.body.append(data, qsizetype(length));
     }
@@ -304,12 +380,7 @@ bool HttpTransfer::takeBody(const char* data, size_t length) {
 
 bool HttpTransfer::startBody() {
     if (m_bodyStarted) return true;
-    if (m_file) {
-        if (!m_file->open(QIODevice::WriteOnly)) return false;
-        // A download is data, never a program: no execute permission, also where it replaces a
-        // file that had one.
-        m_file->setPermissions(m_file->permissions() & ~kExecutePermissions);
-    }
+    if (m_file && !m_file->open()) return false;
     m_bodyStarted = true;
     curl_off_t expected = -1;
     curl_easy_getinfo(m_easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &expected);
