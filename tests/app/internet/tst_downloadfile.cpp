@@ -64,8 +64,9 @@ protected:
 
 } // namespace
 
-// Would catch: bytes changed on the way (line breaks, NUL, high bytes, chunks), a file left
-// executable, a temporary file left behind, credentials sent unasked or cut at the colon, the
+// Would catch: bytes changed on the way (line breaks, NUL, high bytes, chunks, a body ended by
+// the connection closing), a busy bar missing for a length not announced, a file left executable
+// or made private, a temporary file left behind, credentials sent unasked or cut at the colon, the
 // headers the servers are told about, or "Click Here" not opening the file.
 TEST_F(DownloadWizardTest, FilesArriveWholeWithCredentialsOnlyWhenAsked) {
     const QByteArray body = binaryBody();
@@ -76,22 +77,27 @@ TEST_F(DownloadWizardTest, FilesArriveWholeWithCredentialsOnlyWhenAsked) {
         const char* path;
         const char* login;
         const char* password;
-    } rows[] = {{"plain", "/data.bin", "", ""},
-                {"chunked", "/chunked/data.bin", "", ""},
-                {"login", "/auth/data.bin", "user", "pa:ss word"}};
+        bool lengthAnnounced;
+    } rows[] = {{"plain", "/data.bin", "", "", true},
+                {"chunked", "/chunked/data.bin", "", "", false},
+                {"no length", "/nolength/data.bin", "", "", false},
+                {"login", "/auth/data.bin", "user", "pa:ss word", true}};
+    // What any new file of this user gets.
+    const QFileDevice::Permissions newFilePermissions = QFile::permissions(writeFile(workFolder() + "new.bin", ""));
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         const QString target = downloadFolder() + row.name + ".bin";
         testsupport::ShellRecorder shell;
         const QString page = download({.url = server().url(row.path), .target = target, .login = row.login, .password = row.password},
-                                      [](TDownloadFiles* wizard) {
+                                      [&row](TDownloadFiles* wizard) {
+                                          EXPECT_EQ(wizard->pb->maximum() > 0, row.lengthAnnounced);
                                           EXPECT_TRUE(wizard->lb_RD->isVisible());
                                           EXPECT_FALSE(wizard->btnBack->isEnabled());
                                           QTest::mouseClick(wizard->lb_RD, Qt::LeftButton);
                                       });
         EXPECT_EQ(page, "complete");
         EXPECT_EQ(readFile(target), body);
-        EXPECT_EQ(QFile::permissions(target) & kAnyExecute, QFileDevice::Permissions());
+        EXPECT_EQ(QFile::permissions(target), newFilePermissions & ~kAnyExecute);
         ASSERT_EQ(shell.calls().size(), 1);
         EXPECT_EQ(shell.calls()[0].verb, "open");
         EXPECT_EQ(shell.calls()[0].file, target);
@@ -104,7 +110,7 @@ TEST_F(DownloadWizardTest, FilesArriveWholeWithCredentialsOnlyWhenAsked) {
         EXPECT_EQ(header(request, "authorization"),
                   *row.login ? QString("Basic " + QByteArray("user:pa:ss word").toBase64()) : QString());
     }
-    EXPECT_EQ(folderEntries(downloadFolder()), (QStringList{"chunked.bin", "login.bin", "plain.bin"}));
+    EXPECT_EQ(folderEntries(downloadFolder()), (QStringList{"chunked.bin", "login.bin", "no length.bin", "plain.bin"}));
 }
 
 // Would catch: an existing file emptied or cut by a failed transfer, an error page or a redirect
