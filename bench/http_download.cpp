@@ -32,15 +32,17 @@ public:
         delete s_server;
         s_server = nullptr;
     }
-    QString bodyUrl() const { return QStringLiteral("http://127.0.0.1:%1/big/%2").arg(m_port).arg(kBodyBytes); }
+    QString bodyUrl() const {
+        return QStringLiteral("http://127.0.0.1:%1/big/%2").arg(m_port).arg(kBodyBytes);
+    }
     QString path(const char* name) const { return m_dir.filePath(QString::fromLatin1(name)); }
 
 private:
     Server() {
         m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         m_process.start(QStringLiteral("/usr/bin/python3"),
-                        {QStringLiteral(LUMAREST_SOURCE_DIR "/tests/support/http_peer.py"), QStringLiteral("server"),
-                         QStringLiteral("--root"), m_dir.path()});
+                        {QStringLiteral(LUMAREST_SOURCE_DIR "/tests/support/http_peer.py"),
+                         QStringLiteral("server"), QStringLiteral("--root"), m_dir.path()});
         if (!m_process.waitForReadyRead(30000)) qFatal("the web peer did not start");
         const QByteArray first = m_process.readLine();
         m_port = first.mid(5).trimmed().toInt();
@@ -61,9 +63,8 @@ class TickWatch {
 public:
     TickWatch() {
         m_timer.setInterval(10);
-        QObject::connect(&m_timer, &QTimer::timeout, [this] {
-            m_longestMs = qMax(m_longestMs, m_sinceLast.restart());
-        });
+        QObject::connect(&m_timer, &QTimer::timeout,
+                         [this] { m_longestMs = qMax(m_longestMs, m_sinceLast.restart()); });
     }
     void start() {
         m_longestMs = 0;

@@ -82,11 +82,13 @@ public:
         constexpr QFileDevice::Permissions kReadWrite = QFileDevice::ReadOwner | QFileDevice::WriteOwner |
                                                         QFileDevice::ReadGroup | QFileDevice::WriteGroup |
                                                         QFileDevice::ReadOther | QFileDevice::WriteOther;
-        const QString stem = target.absolutePath() + QStringLiteral("/.") + target.fileName() + QLatin1Char('.');
+        const QString stem =
+            target.absolutePath() + QStringLiteral("/.") + target.fileName() + QLatin1Char('.');
         for (int attempt = 0; attempt < 100 && !m_file.isOpen(); ++attempt) {
             m_file.setFileName(stem + QString::number(QRandomGenerator::global()->generate(), 36));
             // The process's umask applies, as to any new file.
-            if (!m_file.open(QIODevice::WriteOnly | QIODevice::NewOnly, kReadWrite) && !m_file.exists()) break;
+            if (!m_file.open(QIODevice::WriteOnly | QIODevice::NewOnly, kReadWrite) && !m_file.exists())
+                break;
         }
         if (!m_file.isOpen()) {
             m_error = m_file.errorString();
@@ -105,8 +107,8 @@ public:
             return false;
         }
         // rename() replaces an existing target in one step: a reader sees the old file or the new.
-        if (std::rename(QFile::encodeName(m_file.fileName()).constData(), QFile::encodeName(m_target).constData()) !=
-            0) {
+        if (std::rename(QFile::encodeName(m_file.fileName()).constData(),
+                        QFile::encodeName(m_target).constData()) != 0) {
             m_error = QStringLiteral("%1 could not replace %2.").arg(m_file.fileName(), m_target);
             return false;
         }
@@ -133,7 +135,9 @@ public:
     HttpTransfer(const HttpTransfer&) = delete;
     HttpTransfer& operator=(const HttpTransfer&) = delete;
 
-    void start() { m_thread = std::thread([this] { run(); }); }
+    void start() {
+        m_thread = std::thread([this] { run(); });
+    }
     // Ends the transfer as soon as the worker notices (at once when it waits on the network) and
     // waits for the worker to end. False when the transfer had already come to its end (its
     // report is on the way) and is left as it ended.

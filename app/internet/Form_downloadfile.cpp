@@ -29,29 +29,30 @@ namespace {
 
 const char* const kWelcomeText =
     "This wizard will help you to download files from the internet.  You will need an internet connection "
-    "(either from a dial-up isp or a connection over your network).  If you requre a proxy to connect to the "
-    "internet click on the Proxy Settings button below to enter the settings (if you haven't done it "
+    "(either from a dial-up isp or a connection over your network).  If you requre a proxy to connect to "
+    "the internet click on the Proxy Settings button below to enter the settings (if you haven't done it "
     "before).\r\n\r\nPress Next to begin the Wizard.";
 const char* const kBinaryFilesNote =
     "It is important to download the file to your computer for any binary file (for example, zip files and "
     "images/sound/movies).  Lumarest Notepad cannot open these files.";
 const char* const kProtocolsNote =
-    "Note: This tool will only download files from a HTTP and HTTPS server.  This tool will not open from an "
-    "FTP server.  If you want to download from an FTP server you must use a FTP client such as CuteFTP or the "
-    "FTP feature's built into your web browser.";
+    "Note: This tool will only download files from a HTTP and HTTPS server.  This tool will not open from "
+    "an FTP server.  If you want to download from an FTP server you must use a FTP client such as CuteFTP "
+    "or the FTP feature's built into your web browser.";
 const char* const kFileNameNote =
     "Note: Be sure to keep the file name intact.  Lumarest Notepad will try and make sure the file name is "
     "correct, but it can sometimes fail.  (For example: If you are downloading a file from "
     "http://www.example.com/downloads/file.zip, you should download it to something like "
     "E:\\downloads\\file.zip).";
 const char* const kFailText =
-    "Lumarest Notepad failed to download the file.\r\n\r\n - Make sure you are connect to the internet.\r\n - "
-    "Make sure the file exists.\r\n - Make sure the URL is not a redirecting link.\r\n - Make sure there is no "
-    "other internet software conflicting.\r\n\r\nAnd try again.";
+    "Lumarest Notepad failed to download the file.\r\n\r\n - Make sure you are connect to the internet."
+    "\r\n - Make sure the file exists.\r\n - Make sure the URL is not a redirecting link.\r\n - Make "
+    "sure there is no other internet software conflicting.\r\n\r\nAnd try again.";
 const char* const kCompleteText =
     "The Download has been completed sucsessfully.\r\n\r\nClick Finish to close the download wizard.";
-const char* const kCancelText = "You have cancelled the download.  Click Finish to close the wizard.\r\n\r\nYou "
-                                "may want to click Restart to go back to the start of the wizard.";
+const char* const kCancelText =
+    "You have cancelled the download.  Click Finish to close the wizard.\r\n\r\nYou may want to click "
+    "Restart to go back to the start of the wizard.";
 
 const char* const kInvalidUrlCaption = "Invalid URL!";
 
@@ -60,7 +61,8 @@ constexpr int kPageHeight = 166;
 
 // Pages that end the wizard: Next closes it from them without a question.
 bool isLastPage(const QString& name) {
-    return name == QLatin1String("complete") || name == QLatin1String("fail") || name == QLatin1String("cancel");
+    return name == QLatin1String("complete") || name == QLatin1String("fail") ||
+           name == QLatin1String("cancel");
 }
 
 QLabel* addText(QWidget* page, const QString& text, int left, int top, int width, int height) {
@@ -125,10 +127,11 @@ TDownloadFiles::TDownloadFiles(QWidget* Owner)
     Http->setObjectName(QStringLiteral("Http"));
 
     // The tab order of every page's fields, then the buttons from left to right; hidden pages drop out.
-    const QList<QWidget*> order = {LumarestButton5, NeedLogin, NeedSSL,    DO_Open,         DO_File, LoginID,
-                                   LoginPWD,        URL,       DownloadTo, RxSpeedButton2,  lb_RD,   btnRestart,
-                                   LumarestButton3, btnBack,   btnNext};
-    for (qsizetype i = 0; i + 1 < order.size(); ++i) setTabOrder(order[i], order[i + 1]);
+    const QList<QWidget*> order = {
+        LumarestButton5, NeedLogin,      NeedSSL, DO_Open,    DO_File,         LoginID, LoginPWD, URL,
+        DownloadTo,      RxSpeedButton2, lb_RD,   btnRestart, LumarestButton3, btnBack, btnNext};
+    for (qsizetype i = 0; i + 1 < order.size(); ++i)
+        setTabOrder(order[i], order[i + 1]);
 
     connect(LumarestButton5, &QPushButton::clicked, this, [this] { LumarestButton5Click(LumarestButton5); });
     connect(btnNext, &QPushButton::clicked, this, [this] { btnNextClick(btnNext); });
@@ -139,7 +142,8 @@ TDownloadFiles::TDownloadFiles(QWidget* Owner)
     connect(Http, &lumarest::HttpClient::workBegin, this,
             [this](qint64 expected) { HttpWorkBegin(Http, expected); });
     connect(Http, &lumarest::HttpClient::work, this, [this](qint64 bytes) { HttpWork(Http, bytes); });
-    connect(Http, &lumarest::HttpClient::status, this, [this](const QString& text) { HttpStatus(Http, text); });
+    connect(Http, &lumarest::HttpClient::status, this,
+            [this](const QString& text) { HttpStatus(Http, text); });
     connect(Http, &lumarest::HttpClient::finished, this, &TDownloadFiles::HttpFinished);
 
     FormCreate(this);
@@ -169,15 +173,17 @@ void TDownloadFiles::buildPages() {
 
     page = addPage("1", QStringLiteral("Specify download options."));
     NeedLogin = addChoice<QCheckBox>(
-        page, "NeedLogin", QStringLiteral("This site requires me to login with a username and password."), 8, 30);
-    NeedSSL = addChoice<QCheckBox>(page, "NeedSSL", QStringLiteral("This is a secure server (e.g. needs SSL)"), 8,
-                                   50);
+        page, "NeedLogin", QStringLiteral("This site requires me to login with a username and password."), 8,
+        30);
+    NeedSSL = addChoice<QCheckBox>(page, "NeedSSL",
+                                   QStringLiteral("This is a secure server (e.g. needs SSL)"), 8, 50);
     addText(page, QStringLiteral("Select download Method: "), 8, 74, 408, 16);
     DO_Open = addChoice<QRadioButton>(
-        page, "DO_Open", QStringLiteral("Open the document in Lumarest Notepad (e.g. HTML, TXT files)."), 24, 90);
+        page, "DO_Open", QStringLiteral("Open the document in Lumarest Notepad (e.g. HTML, TXT files)."), 24,
+        90);
     DO_File = addChoice<QRadioButton>(
-        page, "DO_File", QStringLiteral("Download file to my computer (e.g. EXE, ZIP, JPG, GIF, Any File)."), 24,
-        108);
+        page, "DO_File", QStringLiteral("Download file to my computer (e.g. EXE, ZIP, JPG, GIF, Any File)."),
+        24, 108);
     DO_Open->setChecked(true);
     addText(page, QString::fromLatin1(kBinaryFilesNote), 8, 132, 408, 32);
 
@@ -206,7 +212,8 @@ void TDownloadFiles::buildPages() {
     addText(page, QString::fromLatin1(kFileNameNote), 8, 80, 408, 80);
 
     page = addPage("downloading", QStringLiteral("Downloading.  Please Wait."));
-    addText(page, QStringLiteral("Lumarest Notepad is now downloading your file.  Please wait."), 8, 32, 408, 16);
+    addText(page, QStringLiteral("Lumarest Notepad is now downloading your file.  Please wait."), 8, 32, 408,
+            16);
     Anim = new lumarest::Animation(page);
     Anim->setObjectName(QStringLiteral("Anim"));
     Anim->setGeometry(8, 54, 408, 44);
@@ -278,10 +285,11 @@ void TDownloadFiles::btnNextClick(QObject*) {
             StartDownload();
     } else if (page == QLatin1String("3")) {
         if (DownloadTo->text().isEmpty()) {
-            ShowMessageBox("You must specify a file name to download the file to.  If you want to download the "
-                           "file and have it open in Lumarest Notepad go back and change the option to Open the "
-                           "file with Lumarest Notepad!",
-                           "Specify download location!", MB_OK | MB_ICONERROR);
+            ShowMessageBox(
+                "You must specify a file name to download the file to.  If you want to download the "
+                "file and have it open in Lumarest Notepad go back and change the option to Open the "
+                "file with Lumarest Notepad!",
+                "Specify download location!", MB_OK | MB_ICONERROR);
             return;
         }
         StartDownload();
@@ -321,7 +329,8 @@ void TDownloadFiles::HttpWorkBegin(QObject*, qint64 ExpectedBytes) {
         return;
     }
     m_progressShift = 0;
-    while ((ExpectedBytes >> m_progressShift) > std::numeric_limits<int>::max()) ++m_progressShift;
+    while ((ExpectedBytes >> m_progressShift) > std::numeric_limits<int>::max())
+        ++m_progressShift;
     pb->setRange(0, int(ExpectedBytes >> m_progressShift));
 }
 
@@ -340,9 +349,10 @@ void TDownloadFiles::FormCloseQuery(QObject*, bool& CanClose) {
     if (CanClose) return;
     if (page == QLatin1String("downloading")) {
         m_askingToAbort = true;
-        const int answer = ShowMessageBox("Lumarest Notepad is busy working.  Are you sure you want to cancel the "
-                                          "download?",
-                                          "Cancel download?", MB_YESNO | MB_ICONQUESTION);
+        const int answer =
+            ShowMessageBox("Lumarest Notepad is busy working.  Are you sure you want to cancel the "
+                           "download?",
+                           "Cancel download?", MB_YESNO | MB_ICONQUESTION);
         m_askingToAbort = false;
         // A transfer that came to its end meanwhile is not undone: its end is shown instead.
         if (answer == IDYES && Http->abort()) {
@@ -376,21 +386,23 @@ bool TDownloadFiles::CheckURL() {
     // The address must begin with its scheme: "http://" found anywhere else would let any other
     // scheme through.
     if (NeedSSL->isChecked() && !address.startsWith(QLatin1String("https://")))
-        return refuse(QStringLiteral("You have told Lumarest Notepad you need to connect to a secure server, only "
-                                     "this address does not point to a secure server because it does not start "
-                                     "with \"htts://\".\n\nEither deselect the Requires SSL check box or correct "
-                                     "the mistake in the url!"),
-                      kInvalidUrlCaption);
+        return refuse(
+            QStringLiteral("You have told Lumarest Notepad you need to connect to a secure server, only "
+                           "this address does not point to a secure server because it does not start "
+                           "with \"htts://\".\n\nEither deselect the Requires SSL check box or correct "
+                           "the mistake in the url!"),
+            kInvalidUrlCaption);
     if (!NeedSSL->isChecked() && !address.startsWith(QLatin1String("http://")))
         return refuse(QStringLiteral("This is not a valid URL!\n\nPlease enter a valid URL (for example: "
                                      "http://www.example.com/downloads/file.zip) and press next!"),
                       kInvalidUrlCaption);
     if (address.endsWith(QLatin1Char('/')))
-        return refuse(QStringLiteral("Lumarest Notepad cannot download a file from this URL.  Please enter a full "
-                                     "path name of the server and file on the server (e.g. "
-                                     "http://www.example.com/downloads/ would become "
-                                     "http://www.example.com/downloads/index.html) and press next!"),
-                      kInvalidUrlCaption);
+        return refuse(
+            QStringLiteral("Lumarest Notepad cannot download a file from this URL.  Please enter a full "
+                           "path name of the server and file on the server (e.g. "
+                           "http://www.example.com/downloads/ would become "
+                           "http://www.example.com/downloads/index.html) and press next!"),
+            kInvalidUrlCaption);
     return true;
 }
 

@@ -22,7 +22,8 @@ bool HttpPeer::start(Kind kind, const Options& options) {
     m_process.start(QStringLiteral("/usr/bin/python3"), arguments);
 
     const QDeadlineTimer deadline(20000);
-    while (!m_pending.contains('\n') && !deadline.hasExpired() && m_process.state() != QProcess::NotRunning) {
+    while (!m_pending.contains('\n') && !deadline.hasExpired() &&
+           m_process.state() != QProcess::NotRunning) {
         m_process.waitForReadyRead(100);
         m_pending += m_process.readAllStandardOutput();
     }

@@ -10,7 +10,8 @@ namespace testsupport {
 
 // A web peer on 127.0.0.1 at a free port, run by tests/support/http_peer.py under
 // /usr/bin/python3 from start() until stop() or destruction: a server with fixed paths (see the
-// script), a forward proxy, or a silent peer that takes connections and never answers. What reached it is read back as the script's JSON events.
+// script), a forward proxy, or a silent peer that takes connections and never answers. What reached it is
+// read back as the script's JSON events.
 class HttpPeer {
 public:
     enum class Kind { Server, Proxy, Silent };

@@ -58,7 +58,8 @@ bool enter(QString* why) {
         *why = systemError("unshare(CLONE_NEWUSER | CLONE_NEWNET)");
         return false;
     }
-    if (!writeProcFile("/proc/self/setgroups", "deny") || !writeProcFile("/proc/self/uid_map", "0 " + uid + " 1") ||
+    if (!writeProcFile("/proc/self/setgroups", "deny") ||
+        !writeProcFile("/proc/self/uid_map", "0 " + uid + " 1") ||
         !writeProcFile("/proc/self/gid_map", "0 " + gid + " 1")) {
         *why = systemError("mapping the user");
         return false;

@@ -12,19 +12,20 @@ const QStringList kNewKey = {QStringLiteral("-newkey"), QStringLiteral("ec"), QS
 
 QString subjectAltNames(const QStringList& names) {
     QStringList entries;
-    for (const QString& name : names) entries << (name.startsWith("IP:") ? name : "DNS:" + name);
+    for (const QString& name : names)
+        entries << (name.startsWith("IP:") ? name : "DNS:" + name);
     return "subjectAltName=" + entries.join(',');
 }
 
 } // namespace
 
 TestCa::TestCa() {
-    m_valid = m_dir.isValid() &&
-              openssl(QStringList{"req", "-x509"} + kNewKey +
-                      QStringList{"-keyout", m_dir.filePath("ca.key"), "-out", certificateFile(), "-days", "2",
-                                  "-subj", "/CN=Lumarest Test CA", "-addext",
-                                  "basicConstraints=critical,CA:TRUE", "-addext",
-                                  "keyUsage=critical,keyCertSign,cRLSign"});
+    m_valid =
+        m_dir.isValid() &&
+        openssl(QStringList{"req", "-x509"} + kNewKey +
+                QStringList{"-keyout", m_dir.filePath("ca.key"), "-out", certificateFile(), "-days", "2",
+                            "-subj", "/CN=Lumarest Test CA", "-addext", "basicConstraints=critical,CA:TRUE",
+                            "-addext", "keyUsage=critical,keyCertSign,cRLSign"});
 }
 
 TestCa::Identity TestCa::issue(const QString& fileStem, const QStringList& names, bool selfSigned) {
@@ -41,15 +42,16 @@ TestCa::Identity TestCa::issue(const QString& fileStem, const QStringList& names
         const QString extensions = m_dir.filePath(fileStem + ".ext");
         QFile file(extensions);
         made = file.open(QIODevice::WriteOnly) &&
-               file.write((subjectAltNames(names) +
-                           "\nbasicConstraints=CA:FALSE\nextendedKeyUsage=serverAuth\n")
-                              .toUtf8()) > 0;
+               file.write(
+                   (subjectAltNames(names) + "\nbasicConstraints=CA:FALSE\nextendedKeyUsage=serverAuth\n")
+                       .toUtf8()) > 0;
         file.close();
         made = made &&
                openssl(QStringList{"req", "-new"} + kNewKey +
                        QStringList{"-keyout", key, "-out", request, "-subj", subject}) &&
-               openssl({"x509", "-req", "-in", request, "-CA", certificateFile(), "-CAkey", m_dir.filePath("ca.key"),
-                        "-CAcreateserial", "-days", "2", "-extfile", extensions, "-out", certificate});
+               openssl({"x509", "-req", "-in", request, "-CA", certificateFile(), "-CAkey",
+                        m_dir.filePath("ca.key"), "-CAcreateserial", "-days", "2", "-extfile", extensions,
+                        "-out", certificate});
     }
     if (!made) return {};
     return {certificate, key};

@@ -79,12 +79,15 @@ protected:
     // A certificate for 127.0.0.1 from the trusted authority.
     TestCa::Identity localIdentity() { return trustedCa().issue("local", {"IP:127.0.0.1"}); }
 
-    bool startServer(const TestCa::Identity& tls = {}, const QString& user = {}, const QString& password = {}) {
-        return m_server.start(HttpPeer::Kind::Server, {.root = servedFolder(), .tls = tls, .user = user, .password = password});
+    bool startServer(const TestCa::Identity& tls = {}, const QString& user = {},
+                     const QString& password = {}) {
+        return m_server.start(HttpPeer::Kind::Server,
+                              {.root = servedFolder(), .tls = tls, .user = user, .password = password});
     }
     // A proxy that answers requests for ownHost itself (over TLS with the identity after a CONNECT).
     bool startProxy(const QString& ownHost = {}, const TestCa::Identity& tls = {}) {
-        return m_proxy.start(HttpPeer::Kind::Proxy, {.root = servedFolder(), .tls = tls, .ownHost = ownHost});
+        return m_proxy.start(HttpPeer::Kind::Proxy,
+                             {.root = servedFolder(), .tls = tls, .ownHost = ownHost});
     }
     HttpPeer& server() { return m_server; }
     HttpPeer& proxy() { return m_proxy; }
@@ -127,15 +130,16 @@ protected:
 
     // Waits, with the window alive, until the transfer has ended; the page it ended on.
     static QString waitForDownloadEnd(TDownloadFiles* wizard) {
-        EXPECT_TRUE(QTest::qWaitFor([wizard] { return wizard->currentPageName() != "downloading"; }, kNetworkStepMs));
+        EXPECT_TRUE(QTest::qWaitFor([wizard] { return wizard->currentPageName() != "downloading"; },
+                                    kNetworkStepMs));
         return wizard->currentPageName();
     }
 
 private:
     // What a test may change in the environment, kept out of every test's way.
-    static constexpr const char* kEnvironment[] = {"LUMAREST_CA_BUNDLE", "http_proxy", "HTTP_PROXY", "https_proxy",
-                                                   "HTTPS_PROXY",        "all_proxy",  "ALL_PROXY",  "no_proxy",
-                                                   "NO_PROXY"};
+    static constexpr const char* kEnvironment[] = {"LUMAREST_CA_BUNDLE", "http_proxy",  "HTTP_PROXY",
+                                                   "https_proxy",        "HTTPS_PROXY", "all_proxy",
+                                                   "ALL_PROXY",          "no_proxy",    "NO_PROXY"};
     QList<QByteArray> m_savedEnvironment;
     std::unique_ptr<TestCa> m_ca;
     HttpPeer m_server;

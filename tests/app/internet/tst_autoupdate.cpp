@@ -13,7 +13,8 @@ using namespace internettest;
 
 namespace {
 
-const QString kChecking = QStringLiteral("Lumarest Notepad is now checking for an update.\r\nPlease Wait...");
+const QString kChecking =
+    QStringLiteral("Lumarest Notepad is now checking for an update.\r\nPlease Wait...");
 const QString kUpdateFile = QStringLiteral("lumarest/engine/1055.txt");
 
 struct Box {
@@ -24,9 +25,10 @@ struct Box {
 const Box kNewVersion{"There is a new version available!  Would you like to get the update now?",
                       "There is a new version available!", MB_YESNO | MB_ICONINFORMATION};
 const Box kNoUpdates{"There are no updates available!", "No updates available!", MB_OK | MB_ICONINFORMATION};
-const Box kFailed{"The AutoUpdate wizard failed to check for an update.  See \"Auto Update Tool\" in the Help File "
-                  "for more information!",
-                  "Cannot check for updates at this time!", MB_OK | MB_ICONERROR};
+const Box kFailed{
+    "The AutoUpdate wizard failed to check for an update.  See \"Auto Update Tool\" in the Help File "
+    "for more information!",
+    "Cannot check for updates at this time!", MB_OK | MB_ICONERROR};
 
 class AutoUpdateTest : public WebFixture {
 protected:
@@ -66,7 +68,10 @@ TEST_F(AutoUpdateTest, RepliesGiveTheRightAnswer) {
         {"negative", "-2147483648", kNoUpdates, "Sorry but there are not new versions!"},
         {"line break", "1191\n", kFailed, kChecking},
         {"blank", " 1191", kFailed, kChecking},
-        {"byte-order mark", "\xef\xbb\xbf" "1191", kFailed, kChecking},
+        {"byte-order mark",
+         "\xef\xbb\xbf"
+         "1191",
+         kFailed, kChecking},
         {"empty", "", kFailed, kChecking},
         {"letters", "abc", kFailed, kChecking},
         {"beyond 32 bits", "99999999999", kFailed, kChecking},
@@ -78,7 +83,8 @@ TEST_F(AutoUpdateTest, RepliesGiveTheRightAnswer) {
         publish(row.body);
         const qsizetype tunnelsBefore = proxy().events("proxy").size();
         ModalDriver driver(kNetworkStepMs);
-        driver.answerBox(row.box.text, row.box.caption, row.box.style, row.box.style == kNewVersion.style ? IDNO : IDOK);
+        driver.answerBox(row.box.text, row.box.caption, row.box.style,
+                         row.box.style == kNewVersion.style ? IDNO : IDOK);
         driver.on<TAutoUpdate>("after the check", [&](TAutoUpdate* dialog) {
             EXPECT_EQ(dialog->operation->text(), row.operation);
             EXPECT_EQ(dialog->btnGetUpdate->isVisible(), row.box.text == kNewVersion.text);

@@ -11,8 +11,8 @@
 
 #include "WebFixture.h"
 #include "platform/Animation.h"
-#include "platform/RichEdit.h"
 #include "platform/MessageBox.h"
+#include "platform/RichEdit.h"
 #include "support/ShellRecorder.h"
 
 using namespace internettest;
@@ -22,7 +22,8 @@ namespace {
 // Every byte value, with line breaks of each kind and a NUL, a few hundred kilobytes long.
 QByteArray binaryBody() {
     QByteArray block;
-    for (int i = 0; i < 256; ++i) block.append(char(i));
+    for (int i = 0; i < 256; ++i)
+        block.append(char(i));
     block.append("\r\nline\rline\n");
     return block.repeated(1200);
 }
@@ -83,18 +84,20 @@ TEST_F(DownloadWizardTest, FilesArriveWholeWithCredentialsOnlyWhenAsked) {
                 {"no length", "/nolength/data.bin", "", "", false},
                 {"login", "/auth/data.bin", "user", "pa:ss word", true}};
     // What any new file of this user gets.
-    const QFileDevice::Permissions newFilePermissions = QFile::permissions(writeFile(workFolder() + "new.bin", ""));
+    const QFileDevice::Permissions newFilePermissions =
+        QFile::permissions(writeFile(workFolder() + "new.bin", ""));
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         const QString target = downloadFolder() + row.name + ".bin";
         testsupport::ShellRecorder shell;
-        const QString page = download({.url = server().url(row.path), .target = target, .login = row.login, .password = row.password},
-                                      [&row](TDownloadFiles* wizard) {
-                                          EXPECT_EQ(wizard->pb->maximum() > 0, row.lengthAnnounced);
-                                          EXPECT_TRUE(wizard->lb_RD->isVisible());
-                                          EXPECT_FALSE(wizard->btnBack->isEnabled());
-                                          QTest::mouseClick(wizard->lb_RD, Qt::LeftButton);
-                                      });
+        const QString page = download(
+            {.url = server().url(row.path), .target = target, .login = row.login, .password = row.password},
+            [&row](TDownloadFiles* wizard) {
+                EXPECT_EQ(wizard->pb->maximum() > 0, row.lengthAnnounced);
+                EXPECT_TRUE(wizard->lb_RD->isVisible());
+                EXPECT_FALSE(wizard->btnBack->isEnabled());
+                QTest::mouseClick(wizard->lb_RD, Qt::LeftButton);
+            });
         EXPECT_EQ(page, "complete");
         EXPECT_EQ(readFile(target), body);
         EXPECT_EQ(QFile::permissions(target), newFilePermissions & ~kAnyExecute);
@@ -110,7 +113,8 @@ TEST_F(DownloadWizardTest, FilesArriveWholeWithCredentialsOnlyWhenAsked) {
         EXPECT_EQ(header(request, "authorization"),
                   *row.login ? QString("Basic " + QByteArray("user:pa:ss word").toBase64()) : QString());
     }
-    EXPECT_EQ(folderEntries(downloadFolder()), (QStringList{"chunked.bin", "login.bin", "no length.bin", "plain.bin"}));
+    EXPECT_EQ(folderEntries(downloadFolder()),
+              (QStringList{"chunked.bin", "login.bin", "no length.bin", "plain.bin"}));
 }
 
 // Would catch: an existing file emptied or cut by a failed transfer, an error page or a redirect
@@ -125,7 +129,8 @@ TEST_F(DownloadWizardTest, AnExistingFileIsReplacedOnlyByACompleteBody) {
         const char* path;
         const char* endPage;
         bool replaced;
-    } rows[] = {{"/status/404", "fail", false}, {"/status/302", "fail", false}, {"/data.bin", "complete", true}};
+    } rows[] = {
+        {"/status/404", "fail", false}, {"/status/302", "fail", false}, {"/data.bin", "complete", true}};
     const QString target = downloadFolder() + "existing.bin";
     for (const auto& row : rows) {
         SCOPED_TRACE(row.path);
@@ -193,7 +198,8 @@ TEST_F(DownloadWizardTest, OpenedBodiesBecomeAnUntitledChangedDocument) {
     openWizard(driver);
 
     lumarest::RichEdit fromFile;
-    ASSERT_TRUE(fromFile.loadFromFile(writeFile(workFolder() + "page.html", body), lumarest::StreamFormat::PlainText));
+    ASSERT_TRUE(fromFile.loadFromFile(writeFile(workFolder() + "page.html", body),
+                                      lumarest::StreamFormat::PlainText));
     EXPECT_EQ(editor()->text(), fromFile.text());
     EXPECT_EQ(editor()->textLength(), fromFile.textLength());
     EXPECT_EQ(GetDocumentState(), DocumentUnsaved);
@@ -214,9 +220,10 @@ TEST_F(DownloadWizardTest, OpeningIntoAChangedDocumentAsksFirst) {
         driver.on<TDownloadFiles>("wizard", [&](TDownloadFiles* wizard) {
             walkToDownload(wizard, {.url = server().url("/page.txt")});
         });
-        driver.answerBox("No part of your document has been saved and if you continue without saving, you may "
-                         "loose the entire document.\n\nWould you like to save the changes now?",
-                         "Save before you continue?", MB_YESNOCANCEL | MB_ICONQUESTION, answer);
+        driver.answerBox(
+            "No part of your document has been saved and if you continue without saving, you may "
+            "loose the entire document.\n\nWould you like to save the changes now?",
+            "Save before you continue?", MB_YESNOCANCEL | MB_ICONQUESTION, answer);
         driver.again<TDownloadFiles>("wizard after the question", [](TDownloadFiles* wizard) {
             EXPECT_EQ(waitForDownloadEnd(wizard), "complete");
             wizard->btnNext->click();
@@ -243,7 +250,8 @@ TEST_F(DownloadWizardTest, SecureServersAreVerified) {
         SCOPED_TRACE(row.name);
         ASSERT_TRUE(startServer(row.identity(trustedCa())));
         const QString target = downloadFolder() + row.name + ".bin";
-        EXPECT_EQ(download({.url = server().url("/data.bin"), .target = target, .secure = true}), row.endPage);
+        EXPECT_EQ(download({.url = server().url("/data.bin"), .target = target, .secure = true}),
+                  row.endPage);
         EXPECT_EQ(QFile::exists(target), QLatin1String(row.endPage) == "complete");
         server().stop();
     }
@@ -268,12 +276,14 @@ TEST_F(DownloadWizardTest, AProxySettingCarriesPlainAndSecureRequests) {
                             .target = target,
                             .secure = row.secure,
                             .login = "user",
-                            .password = "secret"}), "complete");
+                            .password = "secret"}),
+                  "complete");
         EXPECT_EQ(readFile(target), body);
         const QJsonObject seen = proxy().events("proxy").last();
         EXPECT_EQ(seen.value("method").toString(), row.method);
-        EXPECT_EQ(seen.value("target").toString(),
-                  row.secure ? "127.0.0.1:" + QString::number(server().port()) : server().url("/auth/data.bin"));
+        EXPECT_EQ(seen.value("target").toString(), row.secure
+                                                       ? "127.0.0.1:" + QString::number(server().port())
+                                                       : server().url("/auth/data.bin"));
         EXPECT_EQ(header(seen, "proxy-authorization"), "");
         EXPECT_EQ(header(server().events("request").last(), "authorization"),
                   "Basic " + QByteArray("user:secret").toBase64());
@@ -288,7 +298,8 @@ TEST_F(DownloadWizardTest, AnEmptyProxySettingConnectsDirectlyWhateverTheEnviron
     ASSERT_TRUE(startProxy());
     storeProxy("", proxy().port());
     const QByteArray viaProxy = "http://127.0.0.1:" + QByteArray::number(proxy().port());
-    for (const char* name : {"http_proxy", "HTTP_PROXY", "https_proxy", "HTTPS_PROXY", "all_proxy", "ALL_PROXY"})
+    for (const char* name :
+         {"http_proxy", "HTTP_PROXY", "https_proxy", "HTTPS_PROXY", "all_proxy", "ALL_PROXY"})
         qputenv(name, viaProxy);
     const QString target = downloadFolder() + "direct.txt";
     EXPECT_EQ(download({.url = server().url("/data.bin"), .target = target}), "complete");
@@ -311,7 +322,8 @@ TEST_F(DownloadWizardTest, ClosingDuringATransferAbortsIt) {
         EXPECT_EQ(wizard->pb->maximum(), 10000000);
         EXPECT_EQ(wizard->lbStatus->text(), "Connected.");
         EXPECT_TRUE(wizard->Anim->isActive());
-        EXPECT_FALSE(wizard->btnNext->isEnabled() || wizard->btnBack->isEnabled() || wizard->btnRestart->isEnabled());
+        EXPECT_FALSE(wizard->btnNext->isEnabled() || wizard->btnBack->isEnabled() ||
+                     wizard->btnRestart->isEnabled());
         wizard->LumarestButton3->click();
         EXPECT_EQ(wizard->currentPageName(), "cancel");
         EXPECT_TRUE(wizard->btnNext->isEnabled() && wizard->btnRestart->isEnabled());

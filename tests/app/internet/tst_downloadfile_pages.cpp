@@ -14,19 +14,23 @@ using namespace internettest;
 namespace {
 
 const QString kNoUrl = QStringLiteral("You must specify a URL!\n\nPress OK, enter a URL and press Next!");
-const QString kNotSecure = QStringLiteral(
-    "You have told Lumarest Notepad you need to connect to a secure server, only this address does not point to a "
-    "secure server because it does not start with \"htts://\".\n\nEither deselect the Requires SSL check box or "
-    "correct the mistake in the url!");
-const QString kNotValid = QStringLiteral("This is not a valid URL!\n\nPlease enter a valid URL (for example: "
-                                         "http://www.example.com/downloads/file.zip) and press next!");
-const QString kFolderOnly = QStringLiteral(
-    "Lumarest Notepad cannot download a file from this URL.  Please enter a full path name of the server and file "
-    "on the server (e.g. http://www.example.com/downloads/ would become "
-    "http://www.example.com/downloads/index.html) and press next!");
-const QString kNoTarget = QStringLiteral(
-    "You must specify a file name to download the file to.  If you want to download the file and have it open in "
-    "Lumarest Notepad go back and change the option to Open the file with Lumarest Notepad!");
+const QString kNotSecure = QStringLiteral("You have told Lumarest Notepad you need to connect to a secure "
+                                          "server, only this address does not point to a "
+                                          "secure server because it does not start with "
+                                          "\"htts://\".\n\nEither deselect the Requires SSL check box or "
+                                          "correct the mistake in the url!");
+const QString kNotValid =
+    QStringLiteral("This is not a valid URL!\n\nPlease enter a valid URL (for example: "
+                   "http://www.example.com/downloads/file.zip) and press next!");
+const QString kFolderOnly =
+    QStringLiteral("Lumarest Notepad cannot download a file from this URL.  Please enter a full path name "
+                   "of the server and file "
+                   "on the server (e.g. http://www.example.com/downloads/ would become "
+                   "http://www.example.com/downloads/index.html) and press next!");
+const QString kNoTarget =
+    QStringLiteral("You must specify a file name to download the file to.  If you want to download the file "
+                   "and have it open in "
+                   "Lumarest Notepad go back and change the option to Open the file with Lumarest Notepad!");
 
 using Action = std::function<void(TDownloadFiles*)>;
 
