@@ -10,6 +10,8 @@
 #include <QRadioButton>
 
 #include "WebFixture.h"
+#include "controls/NumberEdit.h"
+#include "internet/Form_enterproxysettings.h"
 #include "platform/Animation.h"
 #include "platform/MessageBox.h"
 #include "platform/RichEdit.h"
@@ -289,6 +291,32 @@ TEST_F(DownloadWizardTest, AProxySettingCarriesPlainAndSecureRequests) {
                   "Basic " + QByteArray("user:secret").toBase64());
         server().stop();
     }
+}
+
+// Would catch: "Proxy Settings" on the welcome page not opening the proxy dialog, or the setting
+// made there not used by the download that follows.
+TEST_F(DownloadWizardTest, TheWizardsProxyButtonSetsTheProxyOfItsDownload) {
+    serve("data.bin", "through the proxy");
+    ASSERT_TRUE(startServer());
+    ASSERT_TRUE(startProxy());
+    const QString target = downloadFolder() + "proxied.txt";
+    ModalDriver driver(kNetworkStepMs);
+    driver.on<TDownloadFiles>("wizard", [](TDownloadFiles* wizard) { wizard->LumarestButton5->click(); });
+    driver.on<TEnterProxySettings>("proxy settings", [&](TEnterProxySettings* dialog) {
+        typeOver(dialog->ProxyServer, "127.0.0.1");
+        typeOver(dialog->ProxyPort, QString::number(proxy().port()));
+        dialog->LumarestButton1->click();
+    });
+    driver.again<TDownloadFiles>("wizard after the proxy settings", [&](TDownloadFiles* wizard) {
+        walkToDownload(wizard, {.url = server().url("/data.bin"), .target = target});
+        EXPECT_EQ(waitForDownloadEnd(wizard), "complete");
+        wizard->btnNext->click();
+    });
+    openWizard(driver);
+    EXPECT_EQ(readFile(target), "through the proxy");
+    const QList<QJsonObject> seen = proxy().events("proxy");
+    ASSERT_EQ(seen.size(), 1);
+    EXPECT_EQ(seen[0].value("target").toString(), server().url("/data.bin"));
 }
 
 // Would catch: the environment's proxies taking over when the setting says to connect directly.
