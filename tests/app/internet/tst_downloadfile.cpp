@@ -1,10 +1,7 @@
 // "Open Internet File": the download wizard from the real File menu, against HTTP, HTTPS and proxy
 // peers on 127.0.0.1: what lands on disk or in the editor, what the peers were sent, and what is
 // left after a failure or an abort.
-#include <QApplication>
-#include <QBuffer>
 #include <QCheckBox>
-#include <QClipboard>
 #include <QFile>
 #include <QProgressBar>
 #include <QRadioButton>
