@@ -347,6 +347,9 @@ TEST_F(DownloadWizardTest, ClosingDuringATransferAbortsIt) {
         EXPECT_EQ(wizard->pb->maximum(), 10000000);
         EXPECT_EQ(wizard->lbStatus->text(), "Connected.");
         EXPECT_TRUE(wizard->Anim->isActive());
+        EXPECT_GT(wizard->Anim->frameCount(), 1);
+        const int frame = wizard->Anim->currentFrame();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return wizard->Anim->currentFrame() != frame; }, kNetworkStepMs));
         EXPECT_FALSE(wizard->btnNext->isEnabled() || wizard->btnBack->isEnabled() ||
                      wizard->btnRestart->isEnabled());
         wizard->LumarestButton3->click();
