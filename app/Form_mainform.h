@@ -112,6 +112,8 @@ public:
     void OpenEncrypred1Click(QObject* Sender);
     // "Open &Internet File": the download wizard (Form_mainform_web.cpp).
     void OpenfromTheInternet1Click(QObject* Sender);
+    // "Send &using E-Mail" and its tool button: the send dialog (Form_mainform_mail.cpp).
+    void SendviaEMail1Click(QObject* Sender);
 
     // ---- Edit menu and editor popup handlers (Form_mainform_edit.cpp) ----
     // Opening handlers of "&Edit", the editor's popup and "&Find Tools...".

@@ -98,7 +98,7 @@ const TMainForm::CommandBinding TMainForm::Commands[] = {
     {"mnProjectManagerClick", &TMainForm::mnProjectManagerClick},
     // Internet services
     {"OpenfromTheInternet1Click", &TMainForm::OpenfromTheInternet1Click},
-    {"SendviaEMail1Click", nullptr},
+    {"SendviaEMail1Click", &TMainForm::SendviaEMail1Click},
     {"Proxysettings1Click", &TMainForm::Proxysettings1Click},
     {"MultipleMailAccounts1Click", &TMainForm::MultipleMailAccounts1Click},
     {"Checkforupdate1Click", &TMainForm::Checkforupdate1Click},

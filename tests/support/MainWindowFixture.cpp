@@ -13,6 +13,7 @@
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTimer>
+#include <QToolButton>
 
 #include "platform/DriveType.h"
 #include "platform/Shape.h"
@@ -23,6 +24,31 @@ template <typename T> void release(T*& object) {
     delete object;
     object = nullptr;
 }
+
+// Types keys into the menus as each one drops down: the first key into the first menu to open,
+// the next into the next menu (a submenu the first key opened), and so on. Started before the key
+// that drops the first menu down, since a menu holds the keyboard until it closes.
+class MenuTyper {
+public:
+    explicit MenuTyper(QList<Qt::Key> keys) : m_keys(std::move(keys)) {
+        m_timer.setInterval(20);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] { poll(); });
+        m_timer.start();
+    }
+    bool done() const { return m_keys.isEmpty(); }
+
+private:
+    void poll() {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (m_keys.isEmpty() || !menu || !menu->isVisible() || menu == m_lastMenu) return;
+        m_lastMenu = menu;
+        QTest::keyClick(menu, m_keys.takeFirst());
+    }
+
+    QList<Qt::Key> m_keys;
+    QPointer<QMenu> m_lastMenu;
+    QTimer m_timer;
+};
 } // namespace
 
 void MainWindowFixture::SetUp() {
@@ -100,41 +126,7 @@ void MainWindowFixture::press(Qt::Key key, Qt::KeyboardModifiers modifiers) {
     QTest::keyClick(editor(), key, modifiers);
 }
 
-void MainWindowFixture::select(int start, int length) {
-    editor()->setSelStart(start);
-    editor()->setSelLength(length);
-}
-
-namespace {
-
-// Types keys into the menus as each one drops down: the first key into the first menu to open,
-// the next into the next menu (a submenu the first key opened), and so on. Started before the key
-// that drops the first menu down, since a menu holds the keyboard until it closes.
-class MenuTyper {
-public:
-    explicit MenuTyper(QList<Qt::Key> keys) : m_keys(std::move(keys)) {
-        m_timer.setInterval(20);
-        QObject::connect(&m_timer, &QTimer::timeout, [this] { poll(); });
-        m_timer.start();
-    }
-    bool done() const { return m_keys.isEmpty(); }
-
-private:
-    void poll() {
-        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        if (m_keys.isEmpty() || !menu || !menu->isVisible() || menu == m_lastMenu) return;
-        m_lastMenu = menu;
-        QTest::keyClick(menu, m_keys.takeFirst());
-    }
-
-    QList<Qt::Key> m_keys;
-    QPointer<QMenu> m_lastMenu;
-    QTimer m_timer;
-};
-
-} // namespace
-
-void MainWindowFixture::typeMenuKeys(QAbstractButton* menuButton, Qt::Key menuKey, const QList<Qt::Key>& itemKeys) {
+void MainWindowFixture::typeMenuKeys(QToolButton* menuButton, Qt::Key menuKey, const QList<Qt::Key>& itemKeys) {
     MenuTyper typer(itemKeys);
     QSignalSpy buttonUp(menuButton, &QAbstractButton::released);
     press(menuKey, Qt::AltModifier);
@@ -142,6 +134,11 @@ void MainWindowFixture::typeMenuKeys(QAbstractButton* menuButton, Qt::Key menuKe
     // A button pressed by its key comes up a moment after its menu closed and takes no key
     // until then; a user's next key comes later than that.
     EXPECT_TRUE(!buttonUp.isEmpty() || buttonUp.wait(10000));
+}
+
+void MainWindowFixture::select(int start, int length) {
+    editor()->setSelStart(start);
+    editor()->setSelLength(length);
 }
 
 void MainWindowFixture::pressIn(QWidget* window, Qt::Key key, Qt::KeyboardModifiers modifiers) {

@@ -20,12 +20,12 @@
 #include "support/ModalDriver.h"
 #include "support/ProgramFixture.h"
 
-class QAbstractButton;
 class QAction;
 class QClipboard;
 class QFileDialog;
 class QLineEdit;
 class QMenu;
+class QToolButton;
 
 // Failure messages show texts as texts.
 inline void PrintTo(const QString& text, std::ostream* os) {
@@ -100,8 +100,8 @@ protected:
     static void choose(const std::vector<QAction*>& path);
 
     // Alt plus a menu button's letter, then the letters of the items as each menu drops down, as
-    // the user types them; returns once the menu button has come up again and takes keys.
-    static void typeMenuKeys(QAbstractButton* menuButton, Qt::Key menuKey, const QList<Qt::Key>& itemKeys);
+    // the user types them; returns once the menu button is up again.
+    static void typeMenuKeys(QToolButton* menuButton, Qt::Key menuKey, const QList<Qt::Key>& itemKeys);
     // A key pressed at the focused widget of a window in front.
     static void pressIn(QWidget* window, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
     // The widgets Tab visits from the focused one until it comes back to where it started, by

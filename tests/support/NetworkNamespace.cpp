@@ -12,68 +12,67 @@
 namespace testsupport {
 namespace {
 
+// Plain data only: the call comes from another file's static initializer, maybe before this file's
+// own would have run.
+bool entered = false;
+const char* failedStep = "enterPrivateNetwork() was not called";
+int failedErrno = 0;
+
+bool fail(const char* step) {
+    failedStep = step;
+    failedErrno = errno;
+    return false;
+}
+
 bool writeProcFile(const char* path, const QByteArray& text) {
-    const int fd = ::open(path, O_WRONLY);
-    if (fd < 0) return false;
-    const bool written = ::write(fd, text.constData(), size_t(text.size())) == text.size();
-    ::close(fd);
+    const int file = ::open(path, O_WRONLY | O_CLOEXEC);
+    if (file < 0) return false;
+    const bool written = ::write(file, text.constData(), size_t(text.size())) == text.size();
+    ::close(file);
     return written;
-}
-
-QString systemError(const char* what) {
-    return QStringLiteral("%1: %2").arg(QLatin1String(what), QString::fromLocal8Bit(std::strerror(errno)));
-}
-
-bool bringLoopbackUp(QString* why) {
-    const int fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
-    if (fd < 0) {
-        *why = systemError("socket");
-        return false;
-    }
-    ifreq request{};
-    std::strncpy(request.ifr_name, "lo", IFNAMSIZ - 1);
-    bool up = ::ioctl(fd, SIOCGIFFLAGS, &request) == 0;
-    if (up) {
-        request.ifr_flags = short(request.ifr_flags | IFF_UP);
-        up = ::ioctl(fd, SIOCSIFFLAGS, &request) == 0;
-    }
-    if (!up) *why = systemError("bringing up the loopback device");
-    ::close(fd);
-    return up;
-}
-
-bool enter(QString* why) {
-    if (::geteuid() == 0) {
-        if (::unshare(CLONE_NEWNET) != 0) {
-            *why = systemError("unshare(CLONE_NEWNET)");
-            return false;
-        }
-        return bringLoopbackUp(why);
-    }
-    // An ordinary user gets a user namespace of its own first, mapped to root in it as `unshare -r`
-    // does, which allows the network namespace.
-    const QByteArray uid = QByteArray::number(::geteuid());
-    const QByteArray gid = QByteArray::number(::getegid());
-    if (::unshare(CLONE_NEWUSER | CLONE_NEWNET) != 0) {
-        *why = systemError("unshare(CLONE_NEWUSER | CLONE_NEWNET)");
-        return false;
-    }
-    if (!writeProcFile("/proc/self/setgroups", "deny") ||
-        !writeProcFile("/proc/self/uid_map", "0 " + uid + " 1") ||
-        !writeProcFile("/proc/self/gid_map", "0 " + gid + " 1")) {
-        *why = systemError("mapping the user");
-        return false;
-    }
-    return bringLoopbackUp(why);
 }
 
 } // namespace
 
-bool enterPrivateNetwork(QString* why) {
-    static QString reason;
-    static const bool entered = enter(&reason);
-    if (why) *why = reason;
+bool enterPrivateNetwork() {
+    if (geteuid() == 0) {
+        // Root needs no user namespace, and keeps the other users a test may switch to (one
+        // inside would know only this one).
+        if (unshare(CLONE_NEWNET) != 0) return fail("unshare");
+    } else {
+        const uid_t uid = getuid();
+        const gid_t gid = getgid();
+        if (unshare(CLONE_NEWUSER | CLONE_NEWNET) != 0) return fail("unshare");
+        // This user is root inside, so the test may bind the mail port; its files stay its own.
+        if (!writeProcFile("/proc/self/setgroups", "deny") && errno != ENOENT) return fail("setgroups");
+        if (!writeProcFile("/proc/self/uid_map", "0 " + QByteArray::number(uid) + " 1")) return fail("uid_map");
+        if (!writeProcFile("/proc/self/gid_map", "0 " + QByteArray::number(gid) + " 1")) return fail("gid_map");
+    }
+    const int socket = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    if (socket < 0) return fail("socket");
+    ifreq loopback{};
+    std::strncpy(loopback.ifr_name, "lo", IFNAMSIZ - 1);
+    const bool up = ioctl(socket, SIOCGIFFLAGS, &loopback) == 0 &&
+                    (loopback.ifr_flags |= IFF_UP, ioctl(socket, SIOCSIFFLAGS, &loopback) == 0);
+    if (!up) {
+        fail("loopback up");
+        ::close(socket);
+        return false;
+    }
+    ::close(socket);
+    entered = true;
+    return true;
+}
+
+bool inPrivateNetwork() {
     return entered;
+}
+
+QString privateNetworkError() {
+    if (entered) return QString();
+    if (failedErrno == 0) return QString::fromLatin1(failedStep);
+    return QStringLiteral("%1: %2").arg(QLatin1String(failedStep),
+                                        QString::fromLocal8Bit(strerror(failedErrno)));
 }
 
 } // namespace testsupport

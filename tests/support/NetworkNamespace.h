@@ -3,11 +3,16 @@
 
 namespace testsupport {
 
-// Moves this process into a network namespace of its own with only the loopback device up, as
-// `unshare -rn` followed by `ip link set lo up` does: fixed ports are free, and nothing the tests
-// start can reach another machine or a real name server. Call it before any thread exists (from a
-// namespace-scope initialiser of the test program); later calls only report the first one's
-// outcome. False, with the reason in *why, when the system refuses.
-bool enterPrivateNetwork(QString* why = nullptr);
+// Moves the whole test program into a network of its own, as `unshare -rn` and then
+// `ip link set lo up` do: a new network namespace whose loopback is up (in a new user namespace
+// too unless the program runs as root, which keeps its other users). Fixed ports (SMTP
+// 25) are free there, servers the test starts inherit it, and nothing reaches another machine.
+// Namespaces can only be entered while the process has one thread, so a test program calls this
+// from a static initializer, before main() starts Qt:
+//     static const bool kPrivateNetwork = testsupport::enterPrivateNetwork();
+bool enterPrivateNetwork();
+// Whether the program runs in its own network; why not when it does not.
+bool inPrivateNetwork();
+QString privateNetworkError();
 
 } // namespace testsupport

@@ -5,8 +5,9 @@
 
 namespace testsupport {
 
-// A certificate authority made with `openssl` for one test, in a temporary folder: the program
-// trusts it through the PEM file named by LUMAREST_CA_BUNDLE, and it issues server certificates.
+// A certificate authority made with openssl for one test, and a server certificate it signed for
+// "localhost", 127.0.0.1 and 127.0.0.2. The program trusts it when LUMAREST_CA_BUNDLE names
+// caFile() (see TrustedCaBundle); it issues further certificates for any names.
 class TestCa {
 public:
     struct Identity {
@@ -14,20 +15,35 @@ public:
         QString key;         // PEM file
     };
 
-    // Makes the authority; isValid() says whether openssl managed it.
-    TestCa();
-    bool isValid() const { return m_valid; }
-    QString certificateFile() const { return m_dir.filePath(QStringLiteral("ca.pem")); }
+    // Makes the authority and the server's certificate; false (with a test failure) when openssl
+    // fails.
+    bool create(const QString& name = QStringLiteral("Lumarest Test CA"));
 
-    // A key and certificate for the names (host names, or IP addresses as "IP:127.0.0.1"), signed
-    // by this authority, or signed by itself when selfSigned. Empty files names on failure.
+    QString caFile() const { return m_dir.filePath("ca.pem"); }
+    QString serverCertificate() const { return m_dir.filePath("server.pem"); }
+    QString serverKey() const { return m_dir.filePath("server.key"); }
+
+    // A key and certificate "<fileStem>.pem"/".key" for the names (host names, or IP addresses as
+    // "IP:127.0.0.1"), signed by this authority, or by itself when selfSigned. Empty file names
+    // (with a test failure) when openssl fails.
     Identity issue(const QString& fileStem, const QStringList& names, bool selfSigned = false);
 
 private:
     bool openssl(const QStringList& arguments);
-
     QTemporaryDir m_dir;
-    bool m_valid = false;
+};
+
+// Sets LUMAREST_CA_BUNDLE while it lives (the previous value back afterwards).
+class TrustedCaBundle {
+public:
+    explicit TrustedCaBundle(const QString& caFile);
+    ~TrustedCaBundle();
+    TrustedCaBundle(const TrustedCaBundle&) = delete;
+    TrustedCaBundle& operator=(const TrustedCaBundle&) = delete;
+
+private:
+    QByteArray m_saved;
+    bool m_wasSet;
 };
 
 } // namespace testsupport

@@ -41,8 +41,7 @@ struct DownloadChoice {
 class WebFixture : public InternetDialogFixture {
 protected:
     void SetUp() override {
-        QString why;
-        ASSERT_TRUE(testsupport::enterPrivateNetwork(&why)) << why.toStdString();
+        ASSERT_TRUE(testsupport::inPrivateNetwork()) << testsupport::privateNetworkError().toStdString();
         for (const char* name : kEnvironment) {
             m_savedEnvironment << qgetenv(name);
             qunsetenv(name);
@@ -71,13 +70,16 @@ protected:
     TestCa& trustedCa() {
         if (!m_ca) {
             m_ca = std::make_unique<TestCa>();
-            EXPECT_TRUE(m_ca->isValid());
-            qputenv("LUMAREST_CA_BUNDLE", m_ca->certificateFile().toLocal8Bit());
+            EXPECT_TRUE(m_ca->create());
+            qputenv("LUMAREST_CA_BUNDLE", m_ca->caFile().toLocal8Bit());
         }
         return *m_ca;
     }
-    // A certificate for 127.0.0.1 from the trusted authority.
-    TestCa::Identity localIdentity() { return trustedCa().issue("local", {"IP:127.0.0.1"}); }
+    // The trusted authority's certificate for localhost and 127.0.0.1.
+    TestCa::Identity localIdentity() {
+        TestCa& ca = trustedCa();
+        return {ca.serverCertificate(), ca.serverKey()};
+    }
 
     bool startServer(const TestCa::Identity& tls = {}, const QString& user = {},
                      const QString& password = {}) {

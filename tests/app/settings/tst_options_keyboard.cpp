@@ -23,7 +23,7 @@ class OptionsKeyboardTest : public OptionsDialogFixture {
 protected:
     // Alt plus the Options menu's letter, then the letters of the items.
     static void typeMenuKeys(Qt::Key menuKey, const QList<Qt::Key>& itemKeys) {
-        OptionsDialogFixture::typeMenuKeys(MainForm->mn7, menuKey, itemKeys);
+        MainWindowFixture::typeMenuKeys(MainForm->mn7, menuKey, itemKeys);
     }
 };
 
