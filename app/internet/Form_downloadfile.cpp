@@ -16,9 +16,9 @@
 #include <utility>
 
 #include "Unit_tools.h"
+#include "controls/Animate.h"
 #include "internet/Form_enterproxysettings.h"
 #include "internet/Unit_webtransfer.h"
-#include "platform/Animation.h"
 #include "platform/RichEdit.h"
 #include "platform/Shell.h"
 #include "platform/SpeedButton.h"
@@ -214,7 +214,7 @@ void TDownloadFiles::buildPages() {
     page = addPage("downloading", QStringLiteral("Downloading.  Please Wait."));
     addText(page, QStringLiteral("Lumarest Notepad is now downloading your file.  Please wait."), 8, 32, 408,
             16);
-    Anim = new lumarest::Animation(page);
+    Anim = new TAnimate(page);
     Anim->setObjectName(QStringLiteral("Anim"));
     Anim->setGeometry(8, 54, 408, 44);
     addText(page, QStringLiteral("Status: "), 8, 106, 48, 16);
@@ -256,7 +256,7 @@ void TDownloadFiles::buildPages() {
 
 void TDownloadFiles::FormCreate(QObject*) {
     showPage(QStringLiteral("0"));
-    Anim->setResourceName(QStringLiteral("DOWNLOADINGFILE"));
+    Anim->SetResName(QStringLiteral("DOWNLOADINGFILE"));
 }
 
 void TDownloadFiles::LumarestButton5Click(QObject*) {
@@ -356,7 +356,7 @@ void TDownloadFiles::FormCloseQuery(QObject*, bool& CanClose) {
         m_askingToAbort = false;
         // A transfer that came to its end meanwhile is not undone: its end is shown instead.
         if (answer == IDYES && Http->abort()) {
-            Anim->setActive(false);
+            Anim->SetActive(false);
             btnBack->setEnabled(false);
             setTransferButtonsEnabled(true);
             showPage(QStringLiteral("cancel"));
@@ -415,7 +415,7 @@ void TDownloadFiles::StartDownload() {
     setTransferButtonsEnabled(false);
     btnBack->setEnabled(false);
     showPage(QStringLiteral("downloading"));
-    Anim->setActive(true);
+    Anim->SetActive(true);
     lbStatus->clear();
     pb->setRange(0, 100);
     pb->setValue(0);
@@ -441,7 +441,7 @@ void TDownloadFiles::HttpFinished(const lumarest::HttpResult& result) {
 }
 
 void TDownloadFiles::finishDownload(const lumarest::HttpResult& result) {
-    Anim->setActive(false);
+    Anim->SetActive(false);
     if (result.succeeded && DO_Open->isChecked()) {
         lb_RD->hide();
         // The body becomes the document as a plain file's bytes do when opened; when the user keeps

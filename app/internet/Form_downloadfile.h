@@ -10,8 +10,8 @@ class QLineEdit;
 class QProgressBar;
 class QRadioButton;
 class QStackedWidget;
+class TAnimate;
 namespace lumarest {
-class Animation;
 class SpeedButton;
 } // namespace lumarest
 
@@ -46,7 +46,7 @@ public:
     QLineEdit* DownloadTo;
     lumarest::SpeedButton* RxSpeedButton2;
     // Page "downloading"
-    lumarest::Animation* Anim;
+    TAnimate* Anim;
     QLabel* lbStatus;
     QProgressBar* pb;
     // Page "complete"

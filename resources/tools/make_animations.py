@@ -1,9 +1,11 @@
 #!/usr/bin/env python3
-"""Builds the frames of the animations shown while a transfer runs (resources/animations/NAME/n.png):
-DOWNLOADINGFILE, a sheet of paper travelling from a globe to a folder. Standard library only; run it
-again after changing a drawing."""
+"""Builds the animation shown while a download runs (resources/animations/DOWNLOADINGFILE.gif): a
+sheet of paper travelling from a globe to a folder, on white. The frames are drawn here and joined by
+ImageMagick's convert. Run it again after changing a drawing."""
 import math
 import os
+import subprocess
+import tempfile
 
 from make_pictures import RESOURCES, png_bytes
 
@@ -12,6 +14,7 @@ WIDTH, HEIGHT, FRAMES = 120, 40, 12
 SEA, LAND, OUTLINE = (40, 90, 215), (40, 170, 60), (0, 0, 128)
 FOLDER, FOLDER_DARK = (255, 230, 120), (215, 170, 40)
 PAPER, INK, EDGE = (255, 255, 255), (128, 128, 128), (0, 0, 0)
+WHITE = (255, 255, 255)
 
 
 def globe(grid, cx, cy, r):
@@ -46,7 +49,7 @@ def sheet(grid, left, top):
 
 
 def frame(n):
-    grid = [[None] * WIDTH for _ in range(HEIGHT)]
+    grid = [[WHITE] * WIDTH for _ in range(HEIGHT)]
     globe(grid, 18, 20, 15)
     folder(grid, 92, 10)
     # The sheet rises off the globe, flies over and drops into the folder.
@@ -58,11 +61,15 @@ def frame(n):
 
 
 def main():
-    folder_path = os.path.join(RESOURCES, 'animations', 'DOWNLOADINGFILE')
-    os.makedirs(folder_path, exist_ok=True)
-    for n in range(FRAMES):
-        with open(os.path.join(folder_path, '%d.png' % n), 'wb') as f:
-            f.write(png_bytes(frame(n)))
+    target = os.path.join(RESOURCES, 'animations', 'DOWNLOADINGFILE.gif')
+    with tempfile.TemporaryDirectory() as folder:
+        names = []
+        for n in range(FRAMES):
+            name = os.path.join(folder, '%02d.png' % n)
+            with open(name, 'wb') as f:
+                f.write(png_bytes(frame(n)))
+            names.append(name)
+        subprocess.run(['convert', '-delay', '10', '-loop', '0'] + names + [target], check=True)
 
 
 if __name__ == '__main__':

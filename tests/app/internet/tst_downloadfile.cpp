@@ -3,13 +3,14 @@
 // left after a failure or an abort.
 #include <QCheckBox>
 #include <QFile>
+#include <QMovie>
 #include <QProgressBar>
 #include <QRadioButton>
 
 #include "WebFixture.h"
+#include "controls/Animate.h"
 #include "controls/NumberEdit.h"
 #include "internet/Form_enterproxysettings.h"
-#include "platform/Animation.h"
 #include "platform/MessageBox.h"
 #include "platform/RichEdit.h"
 #include "support/ShellRecorder.h"
@@ -346,17 +347,19 @@ TEST_F(DownloadWizardTest, ClosingDuringATransferAbortsIt) {
         EXPECT_TRUE(QTest::qWaitFor([wizard] { return wizard->pb->value() > 0; }, kNetworkStepMs));
         EXPECT_EQ(wizard->pb->maximum(), 10000000);
         EXPECT_EQ(wizard->lbStatus->text(), "Connected.");
-        EXPECT_TRUE(wizard->Anim->isActive());
-        EXPECT_GT(wizard->Anim->frameCount(), 1);
-        const int frame = wizard->Anim->currentFrame();
-        EXPECT_TRUE(QTest::qWaitFor([&] { return wizard->Anim->currentFrame() != frame; }, kNetworkStepMs));
+        EXPECT_TRUE(wizard->Anim->Active() && wizard->Anim->isVisible());
+        ASSERT_TRUE(wizard->Anim->movie());
+        EXPECT_GT(wizard->Anim->movie()->frameCount(), 1);
+        const int frame = wizard->Anim->movie()->currentFrameNumber();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return wizard->Anim->movie()->currentFrameNumber() != frame; },
+                                    kNetworkStepMs));
         EXPECT_FALSE(wizard->btnNext->isEnabled() || wizard->btnBack->isEnabled() ||
                      wizard->btnRestart->isEnabled());
         wizard->LumarestButton3->click();
         EXPECT_EQ(wizard->currentPageName(), "cancel");
         EXPECT_TRUE(wizard->btnNext->isEnabled() && wizard->btnRestart->isEnabled());
         EXPECT_FALSE(wizard->btnBack->isEnabled());
-        EXPECT_FALSE(wizard->Anim->isActive());
+        EXPECT_FALSE(wizard->Anim->Active());
         EXPECT_TRUE(server().waitForEvent("closed"));
         wizard->btnNext->click();
     });
