@@ -45,8 +45,10 @@ bool enterPrivateNetwork() {
         if (unshare(CLONE_NEWUSER | CLONE_NEWNET) != 0) return fail("unshare");
         // This user is root inside, so the test may bind the mail port; its files stay its own.
         if (!writeProcFile("/proc/self/setgroups", "deny") && errno != ENOENT) return fail("setgroups");
-        if (!writeProcFile("/proc/self/uid_map", "0 " + QByteArray::number(uid) + " 1")) return fail("uid_map");
-        if (!writeProcFile("/proc/self/gid_map", "0 " + QByteArray::number(gid) + " 1")) return fail("gid_map");
+        if (!writeProcFile("/proc/self/uid_map", "0 " + QByteArray::number(uid) + " 1"))
+            return fail("uid_map");
+        if (!writeProcFile("/proc/self/gid_map", "0 " + QByteArray::number(gid) + " 1"))
+            return fail("gid_map");
     }
     const int socket = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
     if (socket < 0) return fail("socket");

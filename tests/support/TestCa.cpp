@@ -53,19 +53,18 @@ TestCa::Identity TestCa::issue(const QString& fileStem, const QStringList& names
     } else {
         const QString request = fileStem + ".csr";
         const QString extensions = fileStem + ".ext";
+        const QByteArray extensionLines = "basicConstraints=critical,CA:FALSE\n"
+                                          "keyUsage=critical,digitalSignature\n"
+                                          "extendedKeyUsage=serverAuth\n" +
+                                          subjectAltNames(names).toUtf8() + '\n';
         QFile file(m_dir.filePath(extensions));
-        made = file.open(QIODevice::WriteOnly) &&
-               file.write(("basicConstraints=critical,CA:FALSE\n"
-                           "keyUsage=critical,digitalSignature\n"
-                           "extendedKeyUsage=serverAuth\n" +
-                           subjectAltNames(names) + '\n')
-                              .toUtf8()) > 0;
+        made = file.open(QIODevice::WriteOnly) && file.write(extensionLines) == extensionLines.size();
         file.close();
         made = made &&
                openssl(QStringList{"req"} + kNewKey +
                        QStringList{"-keyout", key, "-out", request, "-subj", subject}) &&
-               openssl({"x509", "-req", "-in", request, "-CA", "ca.pem", "-CAkey", "ca.key", "-CAcreateserial",
-                        "-out", certificate, "-days", "2", "-extfile", extensions});
+               openssl({"x509", "-req", "-in", request, "-CA", "ca.pem", "-CAkey", "ca.key",
+                        "-CAcreateserial", "-out", certificate, "-days", "2", "-extfile", extensions});
     }
     if (!made) return {};
     return {m_dir.filePath(certificate), m_dir.filePath(key)};
