@@ -111,6 +111,8 @@ public:
     // new document (Form_mainform_security.cpp).
     void SaveEncrypted1Click(QObject* Sender);
     void OpenEncrypred1Click(QObject* Sender);
+    // "Open &Internet File": the download wizard (Form_mainform_web.cpp).
+    void OpenfromTheInternet1Click(QObject* Sender);
     // "Send &using E-Mail" and its tool button: the send dialog (Form_mainform_mail.cpp).
     void SendviaEMail1Click(QObject* Sender);
 
@@ -190,6 +192,8 @@ public:
     // The desktop integration and the about box (Form_mainform_tools.cpp).
     void WindowsIntergration1Click(QObject* Sender);
     void AboutLumarestNotepad1Click(QObject* Sender);
+    // "&Check for update": the update check (Form_mainform_web.cpp).
+    void Checkforupdate1Click(QObject* Sender);
 
     // ---- Code bar handlers (codebase host, Form_mainform_codebar.cpp) ----
     // Loads the installed codebases and sets CodebaseAvailable; says so when it cannot.

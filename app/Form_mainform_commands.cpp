@@ -97,11 +97,11 @@ const TMainForm::CommandBinding TMainForm::Commands[] = {
     {"mnSelectLibClick", &TMainForm::mnSelectLibClick},
     {"mnProjectManagerClick", &TMainForm::mnProjectManagerClick},
     // Internet services
-    {"OpenfromTheInternet1Click", nullptr},
+    {"OpenfromTheInternet1Click", &TMainForm::OpenfromTheInternet1Click},
     {"SendviaEMail1Click", &TMainForm::SendviaEMail1Click},
     {"Proxysettings1Click", &TMainForm::Proxysettings1Click},
     {"MultipleMailAccounts1Click", &TMainForm::MultipleMailAccounts1Click},
-    {"Checkforupdate1Click", nullptr},
+    {"Checkforupdate1Click", &TMainForm::Checkforupdate1Click},
 };
 
 const std::size_t TMainForm::CommandCount = std::size(TMainForm::Commands);

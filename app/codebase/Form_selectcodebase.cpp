@@ -4,10 +4,11 @@
 #include <QMouseEvent>
 
 #include "codebase/Unit_codebase.h"
+#include "internet/Unit_webtransfer.h"
 #include "platform/Shell.h"
 #include "settings/Unit_options.h"
 
-const char* const TSelectCodebase::ProductPageAddress = "https://www.lumarest.com/notepad.html";
+const char* const TSelectCodebase::ProductPageAddress = ::ProductPageAddress;
 
 TSelectCodebase::TSelectCodebase(QWidget* Owner)
     : TBaseForm(Owner, QStringLiteral("Select Codebase"),

@@ -7,13 +7,14 @@
 #include <QSaveFile>
 
 #include "Unit_tools.h"
+#include "internet/Unit_webtransfer.h"
 #include "platform/OwnerDrawMenu.h"
 #include "platform/Shell.h"
 #include "tools/ToolDialogParts.h"
 
 TAboutBox* AboutBox = nullptr;
 
-const char* const TAboutBox::ProductAddress = "https://www.lumarest.com/notepad.html";
+const char* const TAboutBox::ProductAddress = ::ProductPageAddress;
 const char* const TAboutBox::PictureAddress = "https://www.qt.io/";
 
 namespace {

@@ -1,6 +1,7 @@
 #include "support/MainWindowFixture.h"
 
 #include <QAction>
+#include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
@@ -138,6 +139,34 @@ void MainWindowFixture::typeMenuKeys(QToolButton* menuButton, Qt::Key menuKey, c
 void MainWindowFixture::select(int start, int length) {
     editor()->setSelStart(start);
     editor()->setSelLength(length);
+}
+
+void MainWindowFixture::pressIn(QWidget* window, Qt::Key key, Qt::KeyboardModifiers modifiers) {
+    QApplication::setActiveWindow(window);
+    QTest::keyClick(QApplication::focusWidget(), key, modifiers);
+}
+
+QStringList MainWindowFixture::tabWalk(QWidget* window) {
+    QStringList visited;
+    QWidget* start = QApplication::focusWidget();
+    for (int i = 0; i < 40; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QWidget* now = QApplication::focusWidget();
+        if (!now || now == start || now->window() != window) break;
+        visited << nameOf(now);
+    }
+    return visited;
+}
+
+QString MainWindowFixture::nameOf(QWidget* widget) {
+    return widget->objectName().isEmpty() ? QString::fromLatin1(widget->metaObject()->className())
+                                          : widget->objectName();
+}
+
+QStringList MainWindowFixture::namesOf(const QList<QWidget*>& widgets) {
+    QStringList names;
+    for (QWidget* widget : widgets) names << nameOf(widget);
+    return names;
 }
 
 void MainWindowFixture::typeOver(QLineEdit* field, const QString& text) {

@@ -102,6 +102,13 @@ protected:
     // Alt plus a menu button's letter, then the letters of the items as each menu drops down, as
     // the user types them; returns once the menu button is up again.
     static void typeMenuKeys(QToolButton* menuButton, Qt::Key menuKey, const QList<Qt::Key>& itemKeys);
+    // A key pressed at the focused widget of a window in front.
+    static void pressIn(QWidget* window, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+    // The widgets Tab visits from the focused one until it comes back to where it started, by
+    // name (class name for those without one).
+    static QStringList tabWalk(QWidget* window);
+    static QString nameOf(QWidget* widget);
+    static QStringList namesOf(const QList<QWidget*>& widgets);
 
     // Types a name over the one in a file dialog's name field and presses Enter, as the user
     // confirms a file.

@@ -35,13 +35,21 @@ bool writeProcFile(const char* path, const QByteArray& text) {
 } // namespace
 
 bool enterPrivateNetwork() {
-    const uid_t uid = getuid();
-    const gid_t gid = getgid();
-    if (unshare(CLONE_NEWUSER | CLONE_NEWNET) != 0) return fail("unshare");
-    // This user is root inside, so the test may bind the mail port; its files stay its own.
-    if (!writeProcFile("/proc/self/setgroups", "deny") && errno != ENOENT) return fail("setgroups");
-    if (!writeProcFile("/proc/self/uid_map", "0 " + QByteArray::number(uid) + " 1")) return fail("uid_map");
-    if (!writeProcFile("/proc/self/gid_map", "0 " + QByteArray::number(gid) + " 1")) return fail("gid_map");
+    if (geteuid() == 0) {
+        // Root needs no user namespace, and keeps the other users a test may switch to (one
+        // inside would know only this one).
+        if (unshare(CLONE_NEWNET) != 0) return fail("unshare");
+    } else {
+        const uid_t uid = getuid();
+        const gid_t gid = getgid();
+        if (unshare(CLONE_NEWUSER | CLONE_NEWNET) != 0) return fail("unshare");
+        // This user is root inside, so the test may bind the mail port; its files stay its own.
+        if (!writeProcFile("/proc/self/setgroups", "deny") && errno != ENOENT) return fail("setgroups");
+        if (!writeProcFile("/proc/self/uid_map", "0 " + QByteArray::number(uid) + " 1"))
+            return fail("uid_map");
+        if (!writeProcFile("/proc/self/gid_map", "0 " + QByteArray::number(gid) + " 1"))
+            return fail("gid_map");
+    }
     const int socket = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
     if (socket < 0) return fail("socket");
     ifreq loopback{};

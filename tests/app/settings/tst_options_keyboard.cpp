@@ -21,36 +21,9 @@ namespace {
 
 class OptionsKeyboardTest : public OptionsDialogFixture {
 protected:
-    // Alt+O, then the letters of the items.
+    // Alt plus the Options menu's letter, then the letters of the items.
     static void typeMenuKeys(Qt::Key menuKey, const QList<Qt::Key>& itemKeys) {
         MainWindowFixture::typeMenuKeys(MainForm->mn7, menuKey, itemKeys);
-    }
-    // The widgets Tab visits from the focused one until it comes back to where it started, by
-    // name (class name for those without one).
-    static QStringList tabWalk(QWidget* window) {
-        QStringList visited;
-        QWidget* start = QApplication::focusWidget();
-        for (int i = 0; i < 40; ++i) {
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-            QWidget* now = QApplication::focusWidget();
-            if (!now || now == start || now->window() != window) break;
-            visited << nameOf(now);
-        }
-        return visited;
-    }
-    static QString nameOf(QWidget* widget) {
-        return widget->objectName().isEmpty() ? QString::fromLatin1(widget->metaObject()->className())
-                                              : widget->objectName();
-    }
-    static QStringList namesOf(const QList<QWidget*>& widgets) {
-        QStringList names;
-        for (QWidget* widget : widgets)
-            names << nameOf(widget);
-        return names;
-    }
-    static void pressIn(QWidget* window, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-        QApplication::setActiveWindow(window);
-        QTest::keyClick(QApplication::focusWidget(), key, modifiers);
     }
 };
 

@@ -12,21 +12,7 @@ using namespace mailtest;
 
 namespace {
 
-class SendEmailTest : public SendMailFixture {
-protected:
-    // The widgets Tab (or Shift+Tab) visits from the focused one, by name, until it is back.
-    static QStringList tabWalk(QWidget* window, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-        QStringList visited;
-        QWidget* start = QApplication::focusWidget();
-        for (int i = 0; i < 30; ++i) {
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, modifiers);
-            QWidget* now = QApplication::focusWidget();
-            if (!now || now == start || now->window() != window) break;
-            visited << now->objectName();
-        }
-        return visited;
-    }
-};
+class SendEmailTest : public SendMailFixture {};
 
 } // namespace
 
