@@ -194,7 +194,9 @@ TEST_F(CodeBarTest, AnswersOfThePluginInTheDocument) {
         doubleClickEntry(c.row);
         EXPECT_EQ(editor()->text(), QString(c.expected));
         EXPECT_EQ(editor()->selStart(), c.caret);
-        if (c.changed) EXPECT_EQ(editor()->selLength(), 0);
+        if (c.changed) {
+            EXPECT_EQ(editor()->selLength(), 0);
+        }
         EXPECT_EQ(MainForm->FileSaved, !c.changed);
     }
 }

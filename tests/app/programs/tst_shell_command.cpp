@@ -9,10 +9,6 @@
 
 namespace {
 
-void PrintTo(const QString& text, std::ostream* os) {
-    *os << '"' << text.toStdString() << '"';
-}
-
 // The arguments /bin/sh makes of a text: what printf gets after its format.
 QStringList shellWords(const QString& text) {
     QProcess shell;
@@ -126,7 +122,9 @@ TEST(ShellCommand, SplitsParametersByShellQuoting) {
     };
     for (const auto& c : cases) {
         EXPECT_EQ(splitShellWords(c.text), c.words) << c.text;
-        if (c.sameInShell) EXPECT_EQ(shellWords(c.text), c.words) << c.text;
+        if (c.sameInShell) {
+            EXPECT_EQ(shellWords(c.text), c.words) << c.text;
+        }
     }
 }
 
