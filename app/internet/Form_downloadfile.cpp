@@ -17,6 +17,7 @@
 
 #include "Unit_tools.h"
 #include "controls/Animate.h"
+#include "dialogs/PlacedField.h"
 #include "internet/Form_enterproxysettings.h"
 #include "internet/Unit_webtransfer.h"
 #include "platform/RichEdit.h"
@@ -78,13 +79,6 @@ QLabel* addPicture(QWidget* page, QStyle::StandardPixmap picture, int left, int 
     label->setGeometry(left, top, 24, 24);
     label->setPixmap(page->style()->standardIcon(picture).pixmap(24, 24));
     return label;
-}
-
-template <typename Field> Field* addField(QWidget* page, const char* name, int left, int top, int width) {
-    auto* field = new Field(page);
-    field->setObjectName(QLatin1String(name));
-    field->setGeometry(left, top, width, 21);
-    return field;
 }
 
 template <typename Choice>

@@ -16,6 +16,7 @@
 #include <QToolButton>
 
 #include "controls/NumberEdit.h"
+#include "dialogs/PlacedField.h"
 #include "internet/Form_emailaccounts.h"
 #include "internet/Form_enterproxysettings.h"
 #include "platform/MessageBox.h"
@@ -103,13 +104,6 @@ QCheckBox* addCheckBox(QWidget* parent, const char* name, const QString& caption
     box->move(left, top);
     box->adjustSize();
     return box;
-}
-
-template <typename Field> Field* addField(QWidget* parent, const char* name, int left, int top, int width) {
-    auto* field = new Field(parent);
-    field->setObjectName(QLatin1String(name));
-    field->setGeometry(left, top, width, 21);
-    return field;
 }
 
 // A number field right after its label at a row's top.
