@@ -564,6 +564,7 @@ struct AsciiAdvances
 {
     QFont font;
     int dpiX = -1;
+    int dpiY = -1;
     bool fixedPitch = false;
     XYPOSITION advance[128] = {};
 };
@@ -574,16 +575,18 @@ const AsciiAdvances &asciiAdvances(const QFont &font, QPaintDevice *pd)
     static AsciiAdvances kept[kFontsKept];
     static int next = 0;
 
-    const int dpi = pd ? pd->logicalDpiX() : 0;
+    const int dpiX = pd ? pd->logicalDpiX() : 0;
+    const int dpiY = pd ? pd->logicalDpiY() : 0;
 
     for (const AsciiAdvances &entry : kept)
-        if (entry.dpiX == dpi && entry.font == font)
+        if (entry.dpiX == dpiX && entry.dpiY == dpiY && entry.font == font)
             return entry;
 
     AsciiAdvances &entry = kept[next];
     next = (next + 1) % kFontsKept;
     entry.font = font;
-    entry.dpiX = dpi;
+    entry.dpiX = dpiX;
+    entry.dpiY = dpiY;
 
     const QFontMetricsF metrics(font, pd);
     const XYPOSITION first = metrics.horizontalAdvance(QChar(0x20));
