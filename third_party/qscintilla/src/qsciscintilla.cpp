@@ -32,6 +32,7 @@
 #include <QIODevice>
 #include <QKeyEvent>
 #include <QKeySequence>
+#include <QMetaMethod>
 #include <QMenu>
 #include <QPoint>
 
@@ -3546,10 +3547,15 @@ void QsciScintilla::handleUpdateUI(int)
     {
         oldPos = newPos;
 
-        int line = SendScintilla(SCI_LINEFROMPOSITION, newPos);
-        int col = SendScintilla(SCI_GETCOLUMN, newPos);
+        // Lumarest: the column costs the length of the line up to the caret, so it is worked out
+        // only for a receiver.
+        if (isSignalConnected(QMetaMethod::fromSignal(&QsciScintilla::cursorPositionChanged)))
+        {
+            int line = SendScintilla(SCI_LINEFROMPOSITION, newPos);
+            int col = SendScintilla(SCI_GETCOLUMN, newPos);
 
-        emit cursorPositionChanged(line, col);
+            emit cursorPositionChanged(line, col);
+        }
     }
 
     if (braceMode != NoBraceMatch)

@@ -405,11 +405,8 @@ void SpecialRepresentations::ClearRepresentation(const char *charBytes) {
 	}
 }
 
-const Representation *SpecialRepresentations::RepresentationFromCharacter(const char *charBytes, size_t len) const {
+const Representation *SpecialRepresentations::FindRepresentation(const char *charBytes, size_t len) const {
 	PLATFORM_ASSERT(len <= 4);
-	const unsigned char ucStart = charBytes[0];
-	if (!startByteHasReprs[ucStart])
-		return nullptr;
 	MapRepresentation::const_iterator it = mapReprs.find(KeyFromString(charBytes, len));
 	if (it != mapReprs.end()) {
 		return &(it->second);

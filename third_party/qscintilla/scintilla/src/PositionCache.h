@@ -174,7 +174,14 @@ public:
 	SpecialRepresentations();
 	void SetRepresentation(const char *charBytes, const char *value);
 	void ClearRepresentation(const char *charBytes);
-	const Representation *RepresentationFromCharacter(const char *charBytes, size_t len) const;
+	// Lumarest: the common case, no representation starting with the byte, answered inline: it is
+	// asked for every character of a line laid out.
+	const Representation *RepresentationFromCharacter(const char *charBytes, size_t len) const {
+		if (!startByteHasReprs[static_cast<unsigned char>(charBytes[0])])
+			return nullptr;
+		return FindRepresentation(charBytes, len);
+	}
+	const Representation *FindRepresentation(const char *charBytes, size_t len) const;
 	bool Contains(const char *charBytes, size_t len) const;
 	void Clear();
 };
