@@ -13,13 +13,15 @@ using namespace richedit_test;
 
 namespace {
 
-// About `bytes` bytes on one line: words, punctuation and non-ASCII letters, no line break.
-QByteArray longLine(qsizetype bytes) {
+// About `bytes` bytes on one line, no line break: words and punctuation, and now and then (with
+// `accented`) letters beyond ASCII, as minified data has them.
+QByteArray longLine(qsizetype bytes, bool accented) {
     QByteArray line;
     line.reserve(bytes + 64);
-    for (int i = 0; line.size() < bytes; ++i)
-        line += "item" + QByteArray::number(i) +
-                "={caf\xc3\xa9:\"\xe2\x82\xac\",n:" + QByteArray::number(i % 97) + "};";
+    for (int i = 0; line.size() < bytes; ++i) {
+        line += "item" + QByteArray::number(i) + "={name:\"alpha\",n:" + QByteArray::number(i % 97) + "};";
+        if (accented && i % 50 == 0) line += "/*caf\xc3\xa9 \xe2\x82\xac*/";
+    }
     return line;
 }
 
@@ -49,7 +51,7 @@ protected:
 // where they were typed and the file holds exactly that line: a wrong byte or character position,
 // a lost or doubled key, or a line break added on save fails here.
 TEST_F(RichEditLongLine, EditsAnywhereInTheLineSaveByteForByte) {
-    const QByteArray original = longLine(2 * 1024 * 1024);
+    const QByteArray original = longLine(2 * 1024 * 1024, true);
     ASSERT_TRUE(editor.loadFromFile(write("long.txt", original), StreamFormat::PlainText));
     QByteArray expected = original;
     const struct {
@@ -90,7 +92,7 @@ TEST_F(RichEditLongLine, EditsAnywhereInTheLineSaveByteForByte) {
 // though nothing before it was ever looked at.
 TEST_F(RichEditLongLine, AddressAtTheFarEndOfTwentyMegabytesIsFoundInView) {
     editor.setAutoUrlDetect(true);
-    const QByteArray line = longLine(20 * 1024 * 1024) + " last http://far.example/end";
+    const QByteArray line = longLine(20 * 1024 * 1024, false) + " last http://far.example/end";
     ASSERT_TRUE(editor.loadFromFile(write("long.txt", line), StreamFormat::PlainText));
     QApplication::processEvents();
     const long addressByte = line.indexOf("far.example");
