@@ -197,6 +197,16 @@ bool BuildMailRequest(const MailMessage& message, const QDateTime& now, lumarest
         AddressHeader("From", {Mailbox(WithoutControls(message.FromName).trimmed(), fromAddress)}),
         AddressHeader("To", to)};
     if (!cc.isEmpty()) request->headers << AddressHeader("Cc", cc);
+    // Folding goes at blanks: an entry without any that passes a line's limit cannot be sent.
+    const char* const fields[] = {"From", "Send to", "CC"};
+    for (qsizetype i = 0; i < request->headers.size(); ++i) {
+        if (linesWithinLimit(request->headers[i])) continue;
+        *cause = QStringLiteral("An entry of \"%1\" is longer than a line of mail may be (%2 characters). "
+                                "Separate addresses with commas.")
+                     .arg(QLatin1String(fields[i]))
+                     .arg(kLineLimit);
+        return false;
+    }
     request->headers << TextHeader("Subject", WithoutControls(message.Subject))
                      << "Date: " + now.toString(Qt::RFC2822Date).toLatin1() << messageId(fromAddress);
     request->text = message.Body;
