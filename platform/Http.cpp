@@ -39,15 +39,19 @@ bool isSuccessStatus(long status) {
     return status >= 200 && status < 300;
 }
 
+// A text of the network (an address, a server's words) cut short enough for a line or two.
+QString shortened(const QString& text) {
+    constexpr qsizetype kLongest = 100;
+    return text.size() > kLongest ? text.left(kLongest - 3) + QStringLiteral("...") : text;
+}
+
 // The address as a browser sends it: blanks around it dropped, blanks and characters beyond ASCII
 // in it percent-encoded (UTF-8), a host outside ASCII in its ASCII form; none when it is no http or
 // https address with a host.
 std::optional<QByteArray> webAddress(const QString& typed, QString* cause) {
     const QUrl url(typed.trimmed(), QUrl::TolerantMode);
     if (!url.isValid() || url.host().isEmpty()) {
-        // A long address is cut short: the cause has to fit a line or two.
-        const QString shown = typed.size() > 80 ? typed.left(77) + QStringLiteral("...") : typed;
-        *cause = QStringLiteral("\"%1\" is not a valid web address.").arg(shown);
+        *cause = QStringLiteral("\"%1\" is not a valid web address.").arg(shortened(typed));
         return std::nullopt;
     }
     if (url.scheme() != QLatin1String("http") && url.scheme() != QLatin1String("https")) {
@@ -80,7 +84,7 @@ QString statusCause(long status, const QByteArray& reason, const QString& movedT
         return movedTo.isEmpty()
                    ? answered + QStringLiteral(": the file has moved, and moved files are not followed.")
                    : answered + QStringLiteral(": the file has moved to %1. Enter that address instead.")
-                                    .arg(movedTo);
+                                    .arg(shortened(movedTo));
     switch (status) {
     case 401:
         return answered + QStringLiteral(": it needs a login name and password, or refused the ones given.");

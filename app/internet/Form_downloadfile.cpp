@@ -229,7 +229,9 @@ void TDownloadFiles::buildPages() {
     // Placed under the text once that is laid out in the font in use (see showFailure()).
     lbFailCause = addText(page, QString(), 8, 146, 408, 20);
     lbFailCause->setObjectName(QStringLiteral("lbFailCause"));
-    // A long address in the cause must not push the page wider.
+    // Words from the server (its reason, an address it names) are shown as they are, never as markup.
+    lbFailCause->setTextFormat(Qt::PlainText);
+    // The user may copy the cause, to look it up or pass it on.
     lbFailCause->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
     page = addPage("complete", QStringLiteral("Download Completed Sucsessfully"));
@@ -480,7 +482,6 @@ void TDownloadFiles::showFailure(const QString& cause) {
     const int top = std::min(textBottom + 6, kPageHeight - lbFailCause->fontMetrics().lineSpacing());
     lbFailCause->setGeometry(8, top, kPageWidth - 16, kPageHeight - top);
     lbFailCause->setText(cause);
-    lbFailCause->setToolTip(cause);
     showPage(QStringLiteral("fail"));
 }
 
