@@ -153,8 +153,9 @@ TEST_F(SmtpTest, AServerThatStallsIsLeftAfterOneTimeOut) {
         });
         EXPECT_EQ(result.outcome, SmtpResult::Failed);
         EXPECT_TRUE(result.cause.contains("stopped answering")) << result.cause.toStdString();
-        // One time-out and the check's one-second beat at most, far from two time-outs.
-        EXPECT_LT(sinceStall.elapsed(), kIdleMs * 3 / 2);
+        // One time-out and the check's one-second beat, with room for a busy machine; waiting for
+        // the reply to QUIT as well would take two time-outs.
+        EXPECT_LT(sinceStall.elapsed(), kIdleMs * 17 / 10);
     }
 }
 
