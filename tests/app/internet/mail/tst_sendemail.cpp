@@ -183,6 +183,21 @@ TEST_F(SendEmailTest, TheKeyboardAlone) {
               QStringList{"you@example.org"});
 }
 
+// Would catch: Escape left to the fields (the dialog staying open) or ending the dialog otherwise
+// than "&Cancel" does, sending anything.
+TEST_F(SendEmailTest, EscapeClosesLikeCancel) {
+    ModalDriver driver(20000);
+    driver.on<TSendEmail>("send", [](TSendEmail* dialog) {
+        fillForWork(dialog);
+        ASSERT_TRUE(dialog->btnOK->isEnabled());
+        pressIn(dialog, Qt::Key_Escape);
+        EXPECT_FALSE(dialog->isVisible());
+        EXPECT_EQ(dialog->result(), mrCancel);
+    });
+    openSendDialog(driver);
+    EXPECT_EQ(SendEmail, nullptr);
+}
+
 // Would catch: a comma inside a quoted name splitting an address, blanks or empty entries reaching
 // the server, the server given the display name instead of the address inside "<...>", or a line
 // break typed or pasted into a field reaching a header, or an entry too long for any header line
