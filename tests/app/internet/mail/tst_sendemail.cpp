@@ -200,7 +200,8 @@ TEST_F(SendEmailTest, EscapeClosesLikeCancel) {
 
 // Would catch: a comma inside a quoted name splitting an address, blanks or empty entries reaching
 // the server, the server given the display name instead of the address inside "<...>", or a line
-// break typed or pasted into a field reaching a header.
+// break typed or pasted into a field reaching a header, or an entry too long for any header line
+// (addresses run together without a comma) sent as a line no server may take.
 TEST(MailMessage, RecipientsAndHeaderFields) {
     const struct {
         const char* text;
@@ -247,6 +248,21 @@ TEST(MailMessage, RecipientsAndHeaderFields) {
     message.To = " , <> ";
     EXPECT_FALSE(BuildMailRequest(message, QDateTime::currentDateTime(), &request, &cause));
     EXPECT_FALSE(cause.isEmpty());
+
+    // Addresses run together with ";" make one entry that no fold can shorten.
+    QStringList joined;
+    for (int i = 0; i < 40; ++i)
+        joined << QStringLiteral("recipient.number.%1@example.org").arg(i);
+    for (const auto& [to, cc, field] :
+         {std::tuple{joined.join(";"), QString(), "\"Send to\""},
+          std::tuple{QString("you@example.org"), joined.join(";"), "\"CC\""}}) {
+        message.To = to;
+        message.Cc = cc;
+        EXPECT_FALSE(BuildMailRequest(message, QDateTime::currentDateTime(), &request, &cause));
+        EXPECT_TRUE(cause.startsWith(
+            QStringLiteral("An entry of %1 is longer than a line of mail may be").arg(field)))
+            << cause.toStdString();
+    }
 }
 
 // Pictures of the send and sending dialogs for the documentation: LUMAREST_SCREENSHOT_DIR names the
