@@ -69,6 +69,12 @@ QByteArray nativeFileName(const QString& fileName) {
     return textcodec::fromQStringKeepingBytes(fileName);
 }
 
+bool isRegularFile(const QString& fileName) {
+    struct stat status {};
+    return !fileName.isEmpty() && ::stat(nativeFileName(fileName).constData(), &status) == 0 &&
+           S_ISREG(status.st_mode);
+}
+
 bool openRegularFile(QFile& file, QString* error) {
     auto fail = [error](const QString& why) {
         if (error) *error = why;

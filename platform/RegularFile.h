@@ -17,6 +17,10 @@ bool openRegularFile(QFile& file, QString* error = nullptr);
 // such a byte into "?" and name another file.
 QByteArray nativeFileName(const QString& fileName);
 
+// Whether the name (links followed) is a regular file on disk, the name taken as nativeFileName
+// gives it.
+bool isRegularFile(const QString& fileName);
+
 // Replaces a file's content whole: write() fills a temporary file beside it (beside a link's final
 // target, so the link stays), which takes the file's place only once it was written whole and is
 // on the disk; a failure never leaves half a file behind. An existing file that is not a regular
