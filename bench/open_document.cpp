@@ -225,11 +225,14 @@ void BM_BackupDocument(benchmark::State& state) {
 }
 
 // A minified file: one line of about 20 MB with a web address every few hundred bytes, opened with
-// "Auto Detect URL Links" on (the shipped default) and off, measured alternately in the same run.
-// Goal: detection on at most 1.2x detection off.
+// "Auto Detect URL Links" on (the shipped default) and off, and loaded into a bare QScintilla widget,
+// measured by turns in the same run. Goals: detection on at most 1.2x detection off; the window ready
+// for typing no later than another editor opens the file (its figure is in the README). Each open is
+// timed up to the window painted and idle.
 void BM_OpenLongLine(benchmark::State& state) {
     const QString file = World::instance().longLine(kLongLineBytes);
     double seconds[2] = {0, 0};
+    double bareSeconds = 0;
     bool detectFirst = false;
     for (auto _ : state) {
         double iteration = 0;
@@ -241,12 +244,22 @@ void BM_OpenLongLine(benchmark::State& state) {
                 ok = OpenDocumentFile(file);
                 QApplication::processEvents(); // painted and ready for typing
             });
-            if (!ok || MainForm->MainCtrl->autoUrlDetect() != detect)
+            if (!ok || MainForm->MainCtrl->autoUrlDetect() != detect || MainForm->MainCtrl->isReadOnly())
                 state.SkipWithError("the document did not open as asked");
             seconds[detect] += m.seconds;
             iteration += m.seconds;
             delete MainForm;
             MainForm = nullptr;
+        }
+        {
+            QsciScintilla editor;
+            editor.resize(800, 600);
+            editor.show();
+            QApplication::processEvents();
+            bareSeconds += benchsupport::measure([&] {
+                               benchsupport::loadWithBareQScintilla(editor, file, false);
+                               QApplication::processEvents();
+                           }).seconds;
         }
         state.SetIterationTime(iteration);
         detectFirst = !detectFirst;
@@ -255,6 +268,8 @@ void BM_OpenLongLine(benchmark::State& state) {
     state.counters["detect_on_s"] = seconds[1] / n;
     state.counters["detect_off_s"] = seconds[0] / n;
     state.counters["ratio_on_vs_off"] = seconds[1] / seconds[0];
+    state.counters["bare_s"] = bareSeconds / n;
+    state.counters["ratio_on_vs_bare"] = seconds[1] / bareSeconds;
 }
 
 void kinds(benchmark::internal::Benchmark* benchmark) {

@@ -4,17 +4,21 @@
 // QScintilla widget, measured in the same run: the main window should cost at most twice as much.
 // The bare widget's own accessibility support counts the characters from the start of the text at
 // every keystroke, which the editor control replaces; so the keystroke is also measured in a bare
-// editor control with nothing connected, which leaves the main window's own share.
-// Minified files put megabytes on one line: a keystroke in the middle of a 5 MB line is measured
-// in the main window with web addresses detected (as shipped) beside the same key in a bare
-// QScintilla widget. Both lay the whole line out again to draw it.
+// editor control with nothing connected, which leaves the main window's own share, and in the same
+// control with an accessibility client listening (a screen reader): at most 1.2x without one.
+// Minified files put megabytes on one line: a keystroke, a caret move and a scroll in the middle of a
+// 5 MB line are measured in the main window with web addresses detected (as shipped) beside the same
+// in a 5 MB file of 80-column lines: at most twice as long, or under 100 ms. A bare QScintilla
+// widget's keystroke in the long line is measured too, for comparison.
 #include <benchmark/benchmark.h>
 
 #include "bench_support.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <Qsci/qsciscintilla.h>
 #include <cstdio>
@@ -25,6 +29,7 @@
 #include "platform/Application.h"
 #include "platform/RichEdit.h"
 #include "settings/Unit_options.h"
+#include "support/AccessibilityClient.h"
 
 namespace {
 
@@ -38,6 +43,8 @@ const QString& document() {
 
 // A keystroke as the window system delivers it: the shortcut check first, then the key itself, then
 // whatever the key left for the event loop (repaints, queued signals).
+using RichEditPtr = lumarest::RichEdit*;
+
 void typeCharacter(QWidget* editor) {
     QKeyEvent override(QEvent::ShortcutOverride, Qt::Key_A, Qt::NoModifier, "a");
     QApplication::sendEvent(editor, &override);
@@ -48,11 +55,33 @@ void typeCharacter(QWidget* editor) {
     QApplication::processEvents();
 }
 
+// A key that moves the caret, pressed and released.
+void pressKey(QWidget* editor, Qt::Key key) {
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+    QApplication::sendEvent(editor, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
+    QApplication::sendEvent(editor, &release);
+    QApplication::processEvents();
+}
+
 // About 5 MB on one line with a web address now and then, as a minified script has it.
 const QString& longLine() {
     static const QString text =
         QStringLiteral("var item={name:\"alpha\",size:42};/* see https://example.com/docs */")
             .repeated(75'000);
+    return text;
+}
+
+// About 5 MB of lines of 80 columns, the same text as longLine() broken into lines.
+const QString& eightyColumnLines() {
+    static const QString text = [] {
+        QString lines;
+        const QString& line = longLine();
+        lines.reserve(line.size() + line.size() / 79);
+        for (qsizetype at = 0; at < line.size(); at += 79)
+            lines += line.mid(at, 79) + QLatin1Char('\n');
+        return lines;
+    }();
     return text;
 }
 
@@ -87,15 +116,52 @@ void BM_KeystrokeInBareEditorControl(benchmark::State& state) {
     keystrokeInBare<lumarest::RichEdit>(state, document(), caretToEnd);
 }
 
+// A screen reader as Qt's accessibility layer drives one: it is told of every change and caret move,
+// and reads the line at the caret after each move.
+void readAsScreenReader(QAccessibleEvent* event) {
+    if (event->type() != QAccessible::TextCaretMoved) return;
+    QAccessibleInterface* accessible = event->accessibleInterface();
+    QAccessibleTextInterface* text = accessible ? accessible->textInterface() : nullptr;
+    if (!text) return;
+    int start = 0, end = 0;
+    const int caret = static_cast<QAccessibleTextCursorEvent*>(event)->cursorPosition();
+    benchmark::DoNotOptimize(text->textAtOffset(caret, QAccessible::LineBoundary, &start, &end));
+}
+
+void BM_KeystrokeInBareEditorControlWithScreenReader(benchmark::State& state) {
+    testsupport::AccessibilityClient screenReader(readAsScreenReader);
+    keystrokeInBare<lumarest::RichEdit>(state, document(), caretToEnd);
+}
+
 void BM_KeystrokeMidLongLineInBareQScintilla(benchmark::State& state) {
     keystrokeInBare<QsciScintilla>(state, longLine(), caretToMiddle);
 }
 
-// A keystroke in the main window, with a settings store of its own: empty but for the settings given
+// What the user does, measured again and again: a character typed, the caret moved right, the view
+// scrolled a page to the right and back by turns (the scroll bar's page steps).
+enum class Action { Type, CaretRight, ScrollRight };
+
+void act(RichEditPtr editor, Action action, bool backwards) {
+    switch (action) {
+    case Action::Type:
+        typeCharacter(editor);
+        break;
+    case Action::CaretRight:
+        pressKey(editor, Qt::Key_Right);
+        break;
+    case Action::ScrollRight:
+        editor->horizontalScrollBar()->triggerAction(backwards ? QAbstractSlider::SliderPageStepSub
+                                                               : QAbstractSlider::SliderPageStepAdd);
+        QApplication::processEvents();
+        break;
+    }
+}
+
+// An action in the main window, with a settings store of its own: empty but for the settings given
 // (the typing sound is off, as it is by default).
-void keystrokeInMainWindow(benchmark::State& state, const QString& text,
-                           void (*placeCaret)(QsciScintilla&, const QString&), bool detectUrls,
-                           const QString& expectedPosition) {
+void actInMainWindow(benchmark::State& state, Action action, const QString& text,
+                     void (*placeCaret)(QsciScintilla&, const QString&), bool detectUrls,
+                     const QString& expectedPosition) {
     QTemporaryDir settings;
     qputenv("LUMAREST_REGISTRY", (settings.path() + "/registry.reg").toUtf8());
     if (detectUrls) WriteBoolSetting("Auto Detect URL Links", true);
@@ -104,32 +170,68 @@ void keystrokeInMainWindow(benchmark::State& state, const QString& text,
     form->MainCtrl->setText(text);
     placeCaret(*form->MainCtrl, text);
     QApplication::processEvents();
-    for (auto _ : state)
-        typeCharacter(form->MainCtrl);
-    if (form->FileSaved || form->MainCtrl->autoUrlDetect() != detectUrls ||
+    bool backwards = false;
+    for (auto _ : state) {
+        act(form->MainCtrl, action, backwards);
+        backwards = !backwards;
+    }
+    const bool typed = action == Action::Type;
+    if ((typed && form->FileSaved) || form->MainCtrl->autoUrlDetect() != detectUrls ||
         !form->CurrentPos->text().endsWith(expectedPosition))
-        state.SkipWithError("the keystrokes did not reach the main window's events");
+        state.SkipWithError("the actions did not reach the main window's events");
     delete form;
 }
 
 void BM_KeystrokeInMainWindow(benchmark::State& state) {
-    keystrokeInMainWindow(state, document(), caretToEnd, false, ", 300001");
+    actInMainWindow(state, Action::Type, document(), caretToEnd, false, ", 300001");
 }
 
 void BM_KeystrokeMidLongLineInMainWindow(benchmark::State& state) {
-    keystrokeInMainWindow(state, longLine(), caretToMiddle, true, ", 1");
+    actInMainWindow(state, Action::Type, longLine(), caretToMiddle, true, ", 1");
+}
+
+void BM_KeystrokeMidEightyColumnsInMainWindow(benchmark::State& state) {
+    actInMainWindow(state, Action::Type, eightyColumnLines(), caretToMiddle, true, "");
+}
+
+void BM_CaretRightMidLongLineInMainWindow(benchmark::State& state) {
+    actInMainWindow(state, Action::CaretRight, longLine(), caretToMiddle, true, ", 1");
+}
+
+void BM_CaretRightMidEightyColumnsInMainWindow(benchmark::State& state) {
+    actInMainWindow(state, Action::CaretRight, eightyColumnLines(), caretToMiddle, true, "");
+}
+
+void BM_ScrollMidLongLineInMainWindow(benchmark::State& state) {
+    actInMainWindow(state, Action::ScrollRight, longLine(), caretToMiddle, true, ", 1");
+}
+
+void BM_ScrollMidEightyColumnsInMainWindow(benchmark::State& state) {
+    actInMainWindow(state, Action::ScrollRight, eightyColumnLines(), caretToMiddle, true, "");
 }
 
 // The bare widget is slow enough at 20 MB that a few keystrokes measure it well.
 BENCHMARK(BM_KeystrokeInBareQScintilla)->Unit(benchmark::kMicrosecond)->Iterations(50)->UseRealTime();
 BENCHMARK(BM_KeystrokeInBareEditorControl)->Unit(benchmark::kMicrosecond)->Iterations(2000)->UseRealTime();
+BENCHMARK(BM_KeystrokeInBareEditorControlWithScreenReader)
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(2000)
+    ->UseRealTime();
 BENCHMARK(BM_KeystrokeInMainWindow)->Unit(benchmark::kMicrosecond)->Iterations(2000)->UseRealTime();
-// Each of these lays out 5 MB: a few keystrokes measure them well.
+// The bare widget lays out the whole 5 MB line at each key: a few keystrokes measure it well.
 BENCHMARK(BM_KeystrokeMidLongLineInBareQScintilla)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(5)
     ->UseRealTime();
-BENCHMARK(BM_KeystrokeMidLongLineInMainWindow)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+void longLineActions(benchmark::internal::Benchmark* benchmark) {
+    benchmark->Unit(benchmark::kMillisecond)->Iterations(20)->UseRealTime();
+}
+BENCHMARK(BM_KeystrokeMidLongLineInMainWindow)->Apply(longLineActions);
+BENCHMARK(BM_KeystrokeMidEightyColumnsInMainWindow)->Apply(longLineActions);
+BENCHMARK(BM_CaretRightMidLongLineInMainWindow)->Apply(longLineActions);
+BENCHMARK(BM_CaretRightMidEightyColumnsInMainWindow)->Apply(longLineActions);
+BENCHMARK(BM_ScrollMidLongLineInMainWindow)->Apply(longLineActions);
+BENCHMARK(BM_ScrollMidEightyColumnsInMainWindow)->Apply(longLineActions);
 
 // Keeps each benchmark's real time per iteration so the ratio can be printed after the run.
 
@@ -143,23 +245,34 @@ int main(int argc, char** argv) {
     benchsupport::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const struct {
-        const char* window;
-        const char* bare;
+        const char* measured;
+        const char* baseline;
         const char* goal;
     } ratios[] = {
-        {"BM_KeystrokeInMainWindow/iterations:2000/real_time",
-         "BM_KeystrokeInBareQScintilla/iterations:50/real_time", " (goal: at most 2)"},
-        {"BM_KeystrokeInMainWindow/iterations:2000/real_time",
-         "BM_KeystrokeInBareEditorControl/iterations:2000/real_time", " (goal: at most 2)"},
-        {"BM_KeystrokeMidLongLineInMainWindow/iterations:5/real_time",
-         "BM_KeystrokeMidLongLineInBareQScintilla/iterations:5/real_time", ""},
+        {"BM_KeystrokeInMainWindow", "BM_KeystrokeInBareQScintilla", " (goal: at most 2)"},
+        {"BM_KeystrokeInMainWindow", "BM_KeystrokeInBareEditorControl", " (goal: at most 2)"},
+        {"BM_KeystrokeInBareEditorControlWithScreenReader", "BM_KeystrokeInBareEditorControl",
+         " (goal: at most 1.2)"},
+        {"BM_KeystrokeMidLongLineInMainWindow", "BM_KeystrokeMidLongLineInBareQScintilla", ""},
+        {"BM_KeystrokeMidLongLineInMainWindow", "BM_KeystrokeMidEightyColumnsInMainWindow",
+         " (goal: at most 2, or under 100 ms)"},
+        {"BM_CaretRightMidLongLineInMainWindow", "BM_CaretRightMidEightyColumnsInMainWindow",
+         " (goal: at most 2, or under 100 ms)"},
+        {"BM_ScrollMidLongLineInMainWindow", "BM_ScrollMidEightyColumnsInMainWindow",
+         " (goal: at most 2, or under 100 ms)"},
+    };
+    // Benchmark names carry their settings ("/iterations:20/real_time"): matched by their start.
+    auto timeOf = [&](const std::string& name) -> double {
+        for (const auto& [key, seconds] : reporter.times)
+            if (key == name || key.rfind(name + "/", 0) == 0) return seconds;
+        return -1;
     };
     for (const auto& ratio : ratios) {
-        const auto window = reporter.times.find(ratio.window);
-        const auto bare = reporter.times.find(ratio.bare);
-        if (window != reporter.times.end() && bare != reporter.times.end() && bare->second > 0)
-            std::printf("%s / %s, per keystroke: %.2f%s\n", ratio.window, ratio.bare,
-                        window->second / bare->second, ratio.goal);
+        const double measured = timeOf(ratio.measured);
+        const double baseline = timeOf(ratio.baseline);
+        if (measured >= 0 && baseline > 0)
+            std::printf("%s / %s: %.2f (%.1f ms / %.1f ms)%s\n", ratio.measured, ratio.baseline,
+                        measured / baseline, measured * 1e3, baseline * 1e3, ratio.goal);
     }
     benchmark::Shutdown();
     return 0;

@@ -5,7 +5,6 @@
 #include "platform/TextCodec.h"
 
 #include <QAccessible>
-#include <QAccessibleWidget>
 #include <QApplication>
 #include <QClipboard>
 #include <QFontDatabase>
@@ -62,16 +61,6 @@ QString wordAround(const QString& s, int caret) {
     return s.mid(start, end - start);
 }
 
-// The accessibility interface of the control. The editing surface's own one converts the caret
-// position by counting characters from the start of the text whenever the view updates, which makes
-// every keystroke at the end of a large document cost the length of the document; ours describes the
-// control as an editable text without that.
-QAccessibleInterface* accessibleFor(const QString& className, QObject* object) {
-    if (className == QLatin1String("lumarest::RichEdit") && object && object->isWidgetType())
-        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::EditableText);
-    return nullptr;
-}
-
 } // namespace
 
 // ---- Style table --------------------------------------------------------------------------------
@@ -111,12 +100,13 @@ RtfCharFormat RtfStyleTable::format(int style) const {
 // ---- Construction -------------------------------------------------------------------------------
 
 RichEdit::RichEdit(QWidget* parent) : QsciScintilla(parent), d(std::make_unique<RichEditPrivate>()) {
-    static const bool accessibleInstalled = (QAccessible::installFactory(accessibleFor), true);
+    static const bool accessibleInstalled = (QAccessible::installFactory(createRichEditAccessible), true);
     Q_UNUSED(accessibleInstalled);
     setUtf8(true);
     // Only the notifications before a change: the ones after it make the surface's own accessibility
     // support count characters from the start of the text on every change, which grows with the
-    // document. What we need of a change we learn before it and when the operation ends.
+    // document. What we need of a change we learn before it and when the operation ends; our own
+    // accessibility interface (RichEditAccessible.cpp) takes the place of the surface's.
     sendMessage(this, SCI_SETMODEVENTMASK, SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE);
     sendMessage(this, SCI_SETLEXER, SCLEX_CONTAINER); // styles stay as we set them
     sendMessage(this, SCI_SETPASTECONVERTENDINGS, 1);
@@ -189,6 +179,7 @@ void RichEdit::endChange() {
     d->typingScope = false;
     if (d->changePending) {
         d->changePending = false;
+        reportAccessibleEdits();
         scanUrls();
         emit textChanged();
         emit changed();
@@ -212,6 +203,7 @@ void RichEdit::onModified(int position, int type, const char*, int length, int, 
     }
     finishPendingInsert();
     d->changePending = true;
+    noteAccessibleEdit((type & SC_MOD_BEFOREINSERT) != 0, position, length);
     forgetUrlsAround((type & SC_MOD_BEFOREINSERT) != 0, position, length);
     recordEdit((type & SC_MOD_BEFOREINSERT) != 0, position, length);
 }
@@ -357,6 +349,8 @@ void RichEdit::checkSelection() {
     const long anchor = sendMessage(this, SCI_GETANCHOR);
     const long caret = sendMessage(this, SCI_GETCURRENTPOS);
     if (anchor == d->lastAnchor && caret == d->lastCaret && !d->selectionSignalDue) return;
+    const bool hadSelection = d->lastAnchor != d->lastCaret;
+    reportAccessibleCaret(anchor, caret, hadSelection);
     d->lastAnchor = anchor;
     d->lastCaret = caret;
     d->selectionSignalDue = false;

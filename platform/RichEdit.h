@@ -241,6 +241,7 @@ protected:
 
 private:
     friend class ChangeScope;
+    friend class RichEditAccessible;
 
     // Notifications of the editing surface.
     void onModified(int position, int type, const char* text, int length, int linesAdded, int line,
@@ -256,6 +257,14 @@ private:
     void finishStep();
     void applyStep(bool undoing);
     void checkSelection();
+
+    // Accessibility clients (RichEditAccessible.cpp): edits are noted before they happen and reported
+    // when the operation ends, then the caret.
+    void noteAccessibleEdit(bool insert, long position, long length);
+    void readAccessibleInsert();
+    void reportAccessibleEdits();
+    void reportAccessibleReload();
+    void reportAccessibleCaret(long anchor, long caret, bool hadSelection);
 
     // Positions: UTF-16 units <-> buffer bytes.
     void ensureCharacterIndex() const;

@@ -242,6 +242,7 @@ void RichEdit::finishLoad(StreamFormat format) {
     d->urlsMarked.clear(); // a fresh buffer has no marks yet
     scanUrls();
     d->selectionSignalDue = true;
+    reportAccessibleReload();
     emit textChanged();
     emit changed();
     checkSelection();

@@ -5,8 +5,11 @@
 
 #include <QByteArray>
 #include <QFont>
+#include <QString>
 #include <deque>
 #include <vector>
+
+class QAccessibleInterface;
 
 namespace lumarest {
 
@@ -61,6 +64,19 @@ struct UndoStep {
     long caretAfterUndo = -1; // where undoing leaves the caret, when not after the first edit's text
 };
 
+// An edit as an accessibility client is told of it: where, in characters, and the text.
+// An inserted text is read once it is in the buffer: at the next edit or when the operation ends.
+struct AccessibleEdit {
+    bool insert = false;
+    int offset = 0;
+    QString text;
+    long unreadFrom = -1; // the inserted bytes not read yet
+    long unreadLength = 0;
+};
+
+// The accessibility interface of the control, for Qt's accessibility factory.
+QAccessibleInterface* createRichEditAccessible(const QString& className, QObject* object);
+
 class RichEditPrivate {
 public:
     RtfStyleTable styles;
@@ -91,6 +107,10 @@ public:
     long lastAnchor = -1;
     long lastCaret = -1;
     bool selectionSignalDue = false;
+
+    // Edits of the operation under way, for an active accessibility client.
+    std::vector<AccessibleEdit> accessibleEdits;
+    bool accessibleEditsOverflowed = false;
 };
 
 // Brackets an operation that may change the text or move the caret; see RichEditPrivate above.

@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages the editor, its tests and benchmarks need (only what is missing).
 set -euo pipefail
-packages=(g++ cmake ninja-build pkg-config qt6-base-dev libqscintilla2-qt6-dev libcurl4-openssl-dev libssl-dev
+packages=(g++ cmake ninja-build pkg-config qt6-base-dev libcurl4-openssl-dev libssl-dev
   libgtest-dev libbenchmark-dev libcanberra-dev python3 python3-aiosmtpd openssl xvfb xauth imagemagick
   fonts-dejavu-core fonts-wine dbus-daemon qt6-gtk-platformtheme libglib2.0-bin shared-mime-info
-  adwaita-icon-theme poppler-utils xdg-utils file)
+  adwaita-icon-theme poppler-utils xdg-utils file qt6-base-private-dev)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

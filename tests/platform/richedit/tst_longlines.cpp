@@ -1,0 +1,111 @@
+// The editor control with one very long line, as minified files and data dumps have it: edits anywhere
+// in the line reach the file byte for byte, and web addresses far along it are found once in view.
+#include "RichEditTestSupport.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+#include "support/TypeText.h"
+
+using lumarest::RichEdit;
+using lumarest::StreamFormat;
+using namespace richedit_test;
+
+namespace {
+
+// About `bytes` bytes on one line, no line break: words and punctuation, and now and then (with
+// `accented`) letters beyond ASCII, as minified data has them.
+QByteArray longLine(qsizetype bytes, bool accented) {
+    QByteArray line;
+    line.reserve(bytes + 64);
+    for (int i = 0; line.size() < bytes; ++i) {
+        line += "item" + QByteArray::number(i) + "={name:\"alpha\",n:" + QByteArray::number(i % 97) + "};";
+        if (accented && i % 50 == 0) line += "/*caf\xc3\xa9 \xe2\x82\xac*/";
+    }
+    return line;
+}
+
+class RichEditLongLine : public FileTest {
+protected:
+    void SetUp() override {
+        editor.resize(600, 300);
+        editor.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&editor));
+        editor.setFocus();
+    }
+
+    // The widget point inside the character at a position (the caret goes there).
+    QPoint pointOf(int position) {
+        editor.setSelStart(position);
+        QApplication::processEvents();
+        const long byte = editor.SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS);
+        const int x = int(editor.SendScintilla(QsciScintillaBase::SCI_POINTXFROMPOSITION, 0ul, byte));
+        const int y = int(editor.SendScintilla(QsciScintillaBase::SCI_POINTYFROMPOSITION, 0ul, byte));
+        return QPoint(x + 2, y + 4);
+    }
+
+    RichEdit editor;
+};
+
+// Keys typed at the start, in the middle and at the end of a 2 MB line, a Backspace among them, land
+// where they were typed and the file holds exactly that line: a wrong byte or character position,
+// a lost or doubled key, or a line break added on save fails here.
+TEST_F(RichEditLongLine, EditsAnywhereInTheLineSaveByteForByte) {
+    const QByteArray original = longLine(2 * 1024 * 1024, true);
+    ASSERT_TRUE(editor.loadFromFile(write("long.txt", original), StreamFormat::PlainText));
+    QByteArray expected = original;
+    const struct {
+        const char* where;
+        Qt::Key moveKey; // Qt::Key_unknown: the caret is put in the middle by the program
+        QString typed;
+    } cases[] = {
+        {"start", Qt::Key_Home, "<<"},
+        {"middle", Qt::Key_unknown, QString::fromUtf8("mid\xc3\xa9")},
+        {"end", Qt::Key_End, ">>"},
+    };
+    for (const auto& c : cases) {
+        qsizetype at = 0;
+        if (c.moveKey == Qt::Key_unknown) {
+            // The middle, moved onto a character's first byte, counted in characters for the control.
+            at = expected.size() / 2;
+            while ((uchar(expected[at]) & 0xC0) == 0x80)
+                ++at;
+            editor.setSelStart(int(QString::fromUtf8(expected.left(at)).size()));
+        } else {
+            QTest::keyClick(&editor, c.moveKey, Qt::ControlModifier);
+            at = c.moveKey == Qt::Key_Home ? 0 : expected.size();
+        }
+        testsupport::typeInto(&editor, c.typed + "q");
+        QTest::keyClick(&editor, Qt::Key_Backspace);
+        expected.insert(at, c.typed.toUtf8());
+        ASSERT_EQ(editor.caretLine(), 0) << c.where;
+    }
+    ASSERT_TRUE(editor.saveToFile(path("saved.txt"), StreamFormat::PlainText));
+    const QByteArray saved = read("saved.txt");
+    ASSERT_EQ(saved.size(), expected.size());
+    EXPECT_TRUE(saved == expected) << "first difference at byte "
+                                   << std::mismatch(saved.begin(), saved.end(), expected.begin()).first -
+                                          saved.begin();
+}
+
+// An address at the far end of a 20 MB line is underlined and clickable once the user goes there,
+// though nothing before it was ever looked at.
+TEST_F(RichEditLongLine, AddressAtTheFarEndOfTwentyMegabytesIsFoundInView) {
+    editor.setAutoUrlDetect(true);
+    const QByteArray line = longLine(20 * 1024 * 1024, false) + " last http://far.example/end";
+    ASSERT_TRUE(editor.loadFromFile(write("long.txt", line), StreamFormat::PlainText));
+    QApplication::processEvents();
+    const long addressByte = line.indexOf("far.example");
+    EXPECT_EQ(editor.SendScintilla(QsciScintillaBase::SCI_INDICATORVALUEAT, 8ul, addressByte), 0)
+        << "text far out of view was looked at";
+
+    QTest::keyClick(&editor, Qt::Key_End, Qt::ControlModifier);
+    QApplication::processEvents();
+    const int address = editor.textLength() - 5;
+    QSignalSpy clicked(&editor, &RichEdit::urlClicked);
+    QTest::mouseClick(editor.viewport(), Qt::LeftButton, {}, pointOf(address));
+    EXPECT_TRUE(clicked.wait(5000));
+    EXPECT_EQ(clicked.value(0).value(0).toString(), "http://far.example/end");
+}
+
+} // namespace
