@@ -18,6 +18,7 @@
 #include "LumarestNotepad.h"
 #include "platform/DriveType.h"
 #include "platform/FileClassDescription.h"
+#include "platform/NestedWindows.h"
 #include "platform/RecentDocuments.h"
 #include "platform/RichEdit.h"
 #include "platform/StringList.h"
@@ -299,7 +300,8 @@ namespace {
 
 bool runFileDialog(QFileDialog* dialog) {
     Q_ASSERT(dialog);
-    return dialog->exec() == QDialog::Accepted && !dialog->selectedFiles().value(0).isEmpty();
+    // The dialog belongs to the window that runs it (a dialog, or the main window) while it is open.
+    return lumarest::execNested(dialog) == QDialog::Accepted && !dialog->selectedFiles().value(0).isEmpty();
 }
 
 void setDialogFilter(QFileDialog* dialog, const QString& filter) {

@@ -1,8 +1,9 @@
 #!/usr/bin/python3
 """A mail server for the tests, on one address and port, reporting what it sees as JSON lines on
-stdout: {"event": "ready", "port": P} first, then one line per connection, login, MAIL FROM and
-received message. A received message is parsed with Python's email package and reported with its
-headers, parts (decoded bytes in base64) and the length of its longest raw line.
+stdout: {"event": "ready", "port": P} first, then one line per connection, login, MAIL FROM,
+received message and (aiosmtpd modes) closed connection ("disconnected"). A received message is
+parsed with Python's email package and reported with its headers, parts (decoded bytes in base64)
+and the length of its longest raw line.
 
 Modes (aiosmtpd unless said):
   plain       no TLS, no AUTH
@@ -104,6 +105,10 @@ class CountingSMTP(SMTP):
     def connection_made(self, transport):
         report(event="connection")
         super().connection_made(transport)
+
+    def connection_lost(self, error):
+        report(event="disconnected")
+        super().connection_lost(error)
 
 
 def serve_aiosmtpd(options, listener):
