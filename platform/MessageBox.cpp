@@ -15,37 +15,27 @@ struct ButtonMapping {
     QMessageBox::StandardButton button;
 };
 constexpr ButtonMapping kButtons[] = {
-    {IDOK, QMessageBox::Ok},   {IDCANCEL, QMessageBox::Cancel}, {IDRETRY, QMessageBox::Retry},
-    {IDYES, QMessageBox::Yes}, {IDNO, QMessageBox::No},
+    {IDOK, QMessageBox::Ok},       {IDCANCEL, QMessageBox::Cancel}, {IDRETRY, QMessageBox::Retry},
+    {IDYES, QMessageBox::Yes},     {IDNO, QMessageBox::No},
 };
 
 QList<QMessageBox::StandardButton> buttonsOf(int style) {
     switch (style & 0xF) {
-    case MB_OKCANCEL:
-        return {QMessageBox::Ok, QMessageBox::Cancel};
-    case MB_YESNOCANCEL:
-        return {QMessageBox::Yes, QMessageBox::No, QMessageBox::Cancel};
-    case MB_YESNO:
-        return {QMessageBox::Yes, QMessageBox::No};
-    case MB_RETRYCANCEL:
-        return {QMessageBox::Retry, QMessageBox::Cancel};
-    default:
-        return {QMessageBox::Ok};
+    case MB_OKCANCEL: return {QMessageBox::Ok, QMessageBox::Cancel};
+    case MB_YESNOCANCEL: return {QMessageBox::Yes, QMessageBox::No, QMessageBox::Cancel};
+    case MB_YESNO: return {QMessageBox::Yes, QMessageBox::No};
+    case MB_RETRYCANCEL: return {QMessageBox::Retry, QMessageBox::Cancel};
+    default: return {QMessageBox::Ok};
     }
 }
 
 QMessageBox::Icon iconOf(int style) {
     switch (style & 0xF0) {
-    case MB_ICONERROR:
-        return QMessageBox::Critical;
-    case MB_ICONQUESTION:
-        return QMessageBox::Question;
-    case MB_ICONWARNING:
-        return QMessageBox::Warning;
-    case MB_ICONINFORMATION:
-        return QMessageBox::Information;
-    default:
-        return QMessageBox::NoIcon;
+    case MB_ICONERROR: return QMessageBox::Critical;
+    case MB_ICONQUESTION: return QMessageBox::Question;
+    case MB_ICONWARNING: return QMessageBox::Warning;
+    case MB_ICONINFORMATION: return QMessageBox::Information;
+    default: return QMessageBox::NoIcon;
     }
 }
 
@@ -59,8 +49,7 @@ int runBox(QWidget* owner, const QString& text, const QString& caption, int styl
     QMessageBox box(iconOf(style), caption, text, QMessageBox::NoButton, owner);
     box.setProperty(kStyleProperty, style);
     const auto buttons = buttonsOf(style);
-    for (auto button : buttons)
-        box.addButton(button);
+    for (auto button : buttons) box.addButton(button);
     const int defaultIndex = (style & MB_DEFBUTTON3) ? 2 : (style & MB_DEFBUTTON2) ? 1 : 0;
     box.setDefaultButton(buttons.value(defaultIndex, buttons.first()));
     // As on Windows: Escape cancels where there is a Cancel button, and closes a lone OK box.
