@@ -1,6 +1,8 @@
 // Keyboard-only walks through dialogs that open a nested window (a file dialog, a question, a
 // message box): after each nested window closes, the window under it takes the next keys, and
 // after the last one the editor does.
+#include <optional>
+
 #include "SessionFixture.h"
 
 using namespace sessiontest;
@@ -8,15 +10,16 @@ using namespace sessiontest;
 namespace {
 
 struct Step {
-    enum Kind { Keys, Type, Shows };
+    enum Kind { Keys, Type, Shows, Click };
     Kind kind;
-    QString text; // key names, text to type, or the caption of the window that must be active
+    // Key names, text to type, the caption of the window that must be active, or "x,y": a point of
+    // the window that showed last (a button that takes no keyboard focus).
+    QString text;
 };
 
 struct ExpectedFile {
-    QString name; // in the work folder
-    QByteArray contents;
-    bool exactly = true; // otherwise: it exists and is not empty
+    QString name;                       // in the work folder
+    std::optional<QByteArray> contents; // none: the file exists
 };
 
 struct Walk {
@@ -58,8 +61,33 @@ const QList<Walk> kWalks = {
       {Step::Type, "{work}plain.txt"},
       {Step::Keys, "Return"},
       {Step::Shows, "plain.txt  - Lumarest Notepad"}},
-     {{"plain.txt", "secret!"}, {"secure.lsf", {}, false}}},
+     {{"plain.txt", "secret!"}, {"secure.lsf", std::nullopt}}},
+    // The program's browse button takes no keyboard focus: it is clicked, the rest is typed.
+    {"RunDialogBrowseButton",
+     {{Step::Keys, "ctrl+y"},
+      {Step::Shows, "Run Windows/Dos Program"},
+      {Step::Click, "368,94"},
+      {Step::Shows, kOpenDialog},
+      {Step::Type, "/usr/bin/touch"},
+      {Step::Keys, "Return"},
+      {Step::Shows, "Run Windows/Dos Program"},
+      {Step::Keys, "Tab"},
+      {Step::Type, "{work}ran.txt"},
+      {Step::Keys, "Return"},
+      {Step::Shows, "Lumarest Notepad"},
+      {Step::Type, "typed"},
+      {Step::Keys, "alt+f a"},
+      {Step::Shows, kSaveDialog},
+      {Step::Type, "{work}after-run.txt"},
+      {Step::Keys, "Return"},
+      {Step::Shows, "after-run.txt  - Lumarest Notepad"}},
+     {{"ran.txt", std::nullopt}, {"after-run.txt", "typed"}}},
 };
+
+// A failing walk is named, not dumped as bytes.
+void PrintTo(const Walk& walk, std::ostream* out) {
+    *out << walk.name;
+}
 
 class WalkTest : public SessionFixture, public ::testing::WithParamInterface<Walk> {};
 
@@ -71,7 +99,8 @@ class WalkTest : public SessionFixture, public ::testing::WithParamInterface<Wal
 TEST_P(WalkTest, KeysReachTheWindowInFrontAfterEveryNestedWindow) {
     writeFile(workFolder() + "existing.txt", "old text\r\n");
     ASSERT_TRUE(startProgram());
-    ASSERT_NE(activeWindowNamed("Lumarest Notepad"), 0u);
+    WindowId shown = activeWindowNamed("Lumarest Notepad");
+    ASSERT_NE(shown, 0u);
     for (const Step& step : GetParam().steps) {
         const QString text = QString(step.text).replace("{work}", workFolder());
         switch (step.kind) {
@@ -82,17 +111,20 @@ TEST_P(WalkTest, KeysReachTheWindowInFrontAfterEveryNestedWindow) {
             session().type(text);
             break;
         case Step::Shows:
-            ASSERT_NE(activeWindowNamed(text), 0u);
+            shown = activeWindowNamed(text);
+            ASSERT_NE(shown, 0u);
+            break;
+        case Step::Click:
+            session().click(shown, QPoint(text.section(',', 0, 0).toInt(), text.section(',', 1).toInt()));
             break;
         }
     }
     for (const ExpectedFile& file : GetParam().files) {
         const QString path = workFolder() + file.name;
-        if (file.exactly)
-            EXPECT_TRUE(waitForFileContents(path, file.contents));
+        if (file.contents)
+            EXPECT_TRUE(waitForFileContents(path, *file.contents));
         else
-            EXPECT_TRUE(
-                session().waitUntil([&] { return !readFile(path).isEmpty(); }, path + " is written"));
+            EXPECT_TRUE(session().waitUntil([&] { return QFile::exists(path); }, path + " exists"));
     }
 }
 

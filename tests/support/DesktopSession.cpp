@@ -7,13 +7,16 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QThread>
+#include <csignal>
+#include <sys/prctl.h>
 
 namespace testsupport {
 namespace {
 
 constexpr int kPollMs = 50;
 
-// Click to focus and raise, as a desktop user expects; one desktop, no decorations to learn.
+// Click to focus and raise, as a desktop user expects (bound to the client, whose clicks the window
+// manager passes on; a binding on the frame would keep them); one desktop.
 const char* const kWindowManagerSettings = R"(<?xml version="1.0" encoding="UTF-8"?>
 <openbox_config xmlns="http://openbox.org/3.4/rc">
   <focus><focusNew>yes</focusNew><followMouse>no</followMouse></focus>
@@ -21,9 +24,6 @@ const char* const kWindowManagerSettings = R"(<?xml version="1.0" encoding="UTF-
   <placement><policy>Smart</policy></placement>
   <desktops><number>1</number></desktops>
   <mouse>
-    <context name="Frame">
-      <mousebind button="Left" action="Press"><action name="Focus"/><action name="Raise"/></mousebind>
-    </context>
     <context name="Client">
       <mousebind button="Left" action="Press"><action name="Focus"/><action name="Raise"/></mousebind>
     </context>
@@ -65,6 +65,11 @@ QString quotedValue(const QByteArray& line) {
     return QString::fromUtf8(value);
 }
 
+// The desktop's processes end with the test program, also when it is killed (a time-out).
+void endWithTheTest(QProcess& process) {
+    process.setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGKILL); });
+}
+
 } // namespace
 
 DesktopSession::DesktopSession(const QString& folder) : m_folder(folder) {
@@ -74,6 +79,8 @@ DesktopSession::DesktopSession(const QString& folder) : m_folder(folder) {
     QFile::setPermissions(m_folder + "/run",
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     m_program.setProcessChannelMode(QProcess::MergedChannels);
+    for (QProcess* process : {&m_server, &m_windowManager, &m_program})
+        endWithTheTest(*process);
 }
 
 DesktopSession::~DesktopSession() {
