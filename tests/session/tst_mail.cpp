@@ -18,6 +18,7 @@ TEST_F(MailSessionTest, SendDialogWorksByKeyboardAloneWithAnAttachment) {
     ASSERT_TRUE(testsupport::inPrivateNetwork()) << testsupport::privateNetworkError().toStdString();
     SmtpPeer peer;
     SmtpPeer::Options options;
+    options.mode = "holdquit";
     options.port = 25;
     ASSERT_TRUE(peer.start(options));
     writeFile(programPath("Data/Email Accounts.u"),
@@ -54,8 +55,15 @@ TEST_F(MailSessionTest, SendDialogWorksByKeyboardAloneWithAnAttachment) {
     session().key("alt+o");
     const WindowId sending = activeWindowNamed("SendingMail");
     ASSERT_NE(sending, 0u);
-    // Once the program has left the server, its button reads "Finish!"; Return presses it.
-    ASSERT_TRUE(peer.waitFor("disconnected", 1, DesktopSession::kTimeoutMs));
+    // The server holds its answer to QUIT, so the transfer is still running and the dialog's button
+    // reads "&Cancel"; once answered, the button turns into "Finish!" and Return presses it.
+    ASSERT_TRUE(peer.waitFor("quit", 1, DesktopSession::kTimeoutMs));
+    const QRect button(193, 158, 80, 23);
+    const QImage running = session().grab(sending).copy(button);
+    ASSERT_FALSE(running.isNull());
+    peer.tell("answer");
+    ASSERT_TRUE(session().waitUntil([&] { return session().grab(sending).copy(button) != running; },
+                                    "the sending dialog's button reads \"Finish!\""));
     session().key("Return");
     ASSERT_TRUE(session().waitForWindowGone(send));
     ASSERT_TRUE(session().waitForActive(main));

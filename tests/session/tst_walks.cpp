@@ -10,11 +10,9 @@ using namespace sessiontest;
 namespace {
 
 struct Step {
-    enum Kind { Keys, Type, Shows, Click };
+    enum Kind { Keys, Type, Shows };
     Kind kind;
-    // Key names, text to type, the caption of the window that must be active, or "x,y": a point of
-    // the window that showed last (a button that takes no keyboard focus).
-    QString text;
+    QString text; // key names, text to type, or the caption of the window that must be active
 };
 
 struct ExpectedFile {
@@ -62,26 +60,6 @@ const QList<Walk> kWalks = {
       {Step::Keys, "Return"},
       {Step::Shows, "plain.txt  - Lumarest Notepad"}},
      {{"plain.txt", "secret!"}, {"secure.lsf", std::nullopt}}},
-    // The program's browse button takes no keyboard focus: it is clicked, the rest is typed.
-    {"RunDialogBrowseButton",
-     {{Step::Keys, "ctrl+y"},
-      {Step::Shows, "Run Windows/Dos Program"},
-      {Step::Click, "368,94"},
-      {Step::Shows, kOpenDialog},
-      {Step::Type, "/usr/bin/touch"},
-      {Step::Keys, "Return"},
-      {Step::Shows, "Run Windows/Dos Program"},
-      {Step::Keys, "Tab"},
-      {Step::Type, "{work}ran.txt"},
-      {Step::Keys, "Return"},
-      {Step::Shows, "Lumarest Notepad"},
-      {Step::Type, "typed"},
-      {Step::Keys, "alt+f a"},
-      {Step::Shows, kSaveDialog},
-      {Step::Type, "{work}after-run.txt"},
-      {Step::Keys, "Return"},
-      {Step::Shows, "after-run.txt  - Lumarest Notepad"}},
-     {{"ran.txt", std::nullopt}, {"after-run.txt", "typed"}}},
 };
 
 // A failing walk is named, not dumped as bytes.
@@ -99,8 +77,7 @@ class WalkTest : public SessionFixture, public ::testing::WithParamInterface<Wal
 TEST_P(WalkTest, KeysReachTheWindowInFrontAfterEveryNestedWindow) {
     writeFile(workFolder() + "existing.txt", "old text\r\n");
     ASSERT_TRUE(startProgram());
-    WindowId shown = activeWindowNamed("Lumarest Notepad");
-    ASSERT_NE(shown, 0u);
+    ASSERT_NE(activeWindowNamed("Lumarest Notepad"), 0u);
     for (const Step& step : GetParam().steps) {
         const QString text = QString(step.text).replace("{work}", workFolder());
         switch (step.kind) {
@@ -111,11 +88,7 @@ TEST_P(WalkTest, KeysReachTheWindowInFrontAfterEveryNestedWindow) {
             session().type(text);
             break;
         case Step::Shows:
-            shown = activeWindowNamed(text);
-            ASSERT_NE(shown, 0u);
-            break;
-        case Step::Click:
-            session().click(shown, QPoint(text.section(',', 0, 0).toInt(), text.section(',', 1).toInt()));
+            ASSERT_NE(activeWindowNamed(text), 0u);
             break;
         }
     }

@@ -5,10 +5,14 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QRegularExpression>
 #include <QThread>
 #include <csignal>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/prctl.h>
+#include <unistd.h>
 
 namespace testsupport {
 namespace {
@@ -87,6 +91,7 @@ DesktopSession::~DesktopSession() {
     stop(m_program);
     stop(m_windowManager);
     stop(m_server);
+    if (m_displayLock >= 0) ::close(m_displayLock);
 }
 
 void DesktopSession::stop(QProcess& process) {
@@ -126,11 +131,35 @@ bool DesktopSession::writeWindowManagerSettings() {
            settings.write(kWindowManagerSettings) > 0;
 }
 
+bool DesktopSession::reserveDisplay() {
+    // The X server compiles its keymap into a file named after the display number in a folder that
+    // every server of the machine shares, so two sessions must never use the same number, also
+    // when each has its own network namespace (where -displayfd alone would give each the first
+    // number). A number is ours while we hold the lock of its file; it is freed when we end.
+    for (int number = kFirstDisplay; number < kFirstDisplay + 1000; ++number) {
+        const QByteArray path =
+            QStringLiteral("/tmp/lumarest-session-display-%1.lock").arg(number).toLocal8Bit();
+        const int file = ::open(path.constData(), O_CREAT | O_RDWR | O_CLOEXEC, 0600);
+        if (file < 0) continue;
+        if (::flock(file, LOCK_EX | LOCK_NB) == 0) {
+            m_displayLock = file;
+            m_display = ":" + QString::number(number);
+            return true;
+        }
+        ::close(file);
+    }
+    ADD_FAILURE() << "no free display number";
+    return false;
+}
+
 bool DesktopSession::start() {
-    // -displayfd: the server takes the first free display and writes its number to our pipe.
+    if (!reserveDisplay()) return false;
     m_server.setProcessEnvironment(baseEnvironment());
     m_server.setProgram("Xvfb");
-    m_server.setArguments({"-displayfd", "1", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"});
+    // Only the abstract local socket of the test's own network namespace and no lock file: nothing
+    // of it in /tmp for another server to meet. -displayfd: it writes the number when it is ready.
+    m_server.setArguments({m_display, "-displayfd", "1", "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
+                           "-nolisten", "unix", "-nolock"});
     m_server.start();
     QByteArray number;
     QDeadlineTimer deadline(kTimeoutMs);
@@ -142,7 +171,6 @@ bool DesktopSession::start() {
         ADD_FAILURE() << "Xvfb did not start: " << m_server.readAllStandardError().toStdString();
         return false;
     }
-    m_display = ":" + QString::fromLatin1(number.trimmed());
 
     if (!writeWindowManagerSettings()) {
         ADD_FAILURE() << "cannot write the window manager's settings";
@@ -198,6 +226,12 @@ QList<DesktopSession::Window> DesktopSession::windows() {
     for (WindowId id : windowIds(run("xprop", {"-root", "-notype", "_NET_CLIENT_LIST_STACKING"})))
         result << Window{id, caption(id)};
     return result;
+}
+
+QImage DesktopSession::grab(WindowId window) {
+    QImage image;
+    image.loadFromData(run("import", {"-silent", "-window", QString::number(window), "png:-"}), "PNG");
+    return image;
 }
 
 QString DesktopSession::caption(WindowId window) {

@@ -1,5 +1,6 @@
 #pragma once
 #include <QByteArray>
+#include <QImage>
 #include <QList>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -10,7 +11,7 @@
 
 namespace testsupport {
 
-// A desktop of its own for one test: an X server (Xvfb, on the first free display it finds), the
+// A desktop of its own for one test: an X server (Xvfb, on a display number free on the machine), the
 // openbox window manager, and the program started there with a private home, private XDG folders
 // and no session bus. The test drives it with real X key and mouse events (xdotool) and reads what
 // the window manager knows (xprop): the windows it manages, their captions (_NET_WM_NAME), their
@@ -48,6 +49,8 @@ public:
     QString caption(WindowId window);
     WindowId activeWindow();
     QRect geometry(WindowId window);
+    // What the window shows (its pixels); a null image when it cannot be read.
+    QImage grab(WindowId window);
 
     // Waits for a managed window with exactly this caption; 0 (with a test failure) on time-out.
     WindowId waitForWindow(const QString& caption);
@@ -75,6 +78,10 @@ public:
     static constexpr int kTimeoutMs = 60000;
 
 private:
+    // Numbers from here up are tried; ordinary X servers and their tools start at 0 or 99.
+    static constexpr int kFirstDisplay = 500;
+
+    bool reserveDisplay();
     QByteArray run(const QString& program, const QStringList& arguments);
     QProcessEnvironment baseEnvironment() const;
     bool writeWindowManagerSettings();
@@ -82,6 +89,7 @@ private:
 
     QString m_folder;
     QString m_display;
+    int m_displayLock = -1;
     QProcess m_server;
     QProcess m_windowManager;
     QProcess m_program;

@@ -1,15 +1,16 @@
 #!/usr/bin/python3
 """A mail server for the tests, on one address and port, reporting what it sees as JSON lines on
-stdout: {"event": "ready", "port": P} first, then one line per connection, login, MAIL FROM,
-received message and (aiosmtpd modes) closed connection ("disconnected"). A received message is
-parsed with Python's email package and reported with its headers, parts (decoded bytes in base64)
-and the length of its longest raw line.
+stdout: {"event": "ready", "port": P} first, then one line per connection, login, MAIL FROM and
+received message. A received message is parsed with Python's email package and reported with its
+headers, parts (decoded bytes in base64) and the length of its longest raw line.
 
 Modes (aiosmtpd unless said):
   plain       no TLS, no AUTH
   login       AUTH LOGIN and PLAIN offered on the plain connection
   starttls    STARTTLS offered; AUTH (LOGIN, PLAIN) only inside TLS
   plainonly   only AUTH PLAIN offered, on the plain connection
+  holdquit    as plain, but a QUIT after a delivered message is reported ({"event": "quit"}) and
+              answered only once a line comes on stdin: the client's transfer runs until then
   greetstall  (raw socket) greets, then never answers
   datastall   (raw socket) takes EHLO to DATA, then stops reading until a line "drain" comes on
               stdin; then reads to the end and reports {"event": "drained", "delivered": ...}
@@ -84,6 +85,7 @@ class Handler:
                tls=session.ssl is not None,
                login=session.auth_data.decode() if session.authenticated else None,
                raw=b64(envelope.original_content), parsed=parse(envelope.original_content))
+        server.delivered = True
         return "250 2.0.0 Queued"
 
 
@@ -106,9 +108,14 @@ class CountingSMTP(SMTP):
         report(event="connection")
         super().connection_made(transport)
 
-    def connection_lost(self, error):
-        report(event="disconnected")
-        super().connection_lost(error)
+    hold_quit = False
+    delivered = False  # a message came on this connection
+
+    async def smtp_QUIT(self, arg):
+        if self.hold_quit and self.delivered:
+            report(event="quit")
+            await asyncio.get_running_loop().run_in_executor(None, sys.stdin.readline)
+        await super().smtp_QUIT(arg)
 
 
 def serve_aiosmtpd(options, listener):
@@ -126,6 +133,7 @@ def serve_aiosmtpd(options, listener):
         if options.mode == "plainonly":
             settings.update(auth_exclude_mechanism=["LOGIN"])
     handler = Handler(options.refuse)
+    CountingSMTP.hold_quit = options.mode == "holdquit"
     server = loop.run_until_complete(
         loop.create_server(lambda: CountingSMTP(handler, loop=loop, **settings), sock=listener))
     report(event="ready", port=listener.getsockname()[1])
