@@ -200,10 +200,6 @@ bool DesktopSession::startProgram(const QString& program, const QStringList& arg
     return true;
 }
 
-bool DesktopSession::waitForProgramEnd() {
-    return waitUntil([this] { return m_program.state() == QProcess::NotRunning; }, "the program ends");
-}
-
 QByteArray DesktopSession::programOutput() {
     return m_program.readAll();
 }

@@ -39,8 +39,6 @@ public:
     // Starts a program on this desktop. Its environment is the session's, plus extra.
     bool startProgram(const QString& program, const QStringList& arguments,
                       const QProcessEnvironment& extra = QProcessEnvironment());
-    // Waits until the program has ended by itself; false (with a test failure) on time-out.
-    bool waitForProgramEnd();
     // The program's output so far (both channels), for failure messages.
     QByteArray programOutput();
 
@@ -69,8 +67,6 @@ public:
     // A left click at a point of the window (window coordinates).
     void click(WindowId window, QPoint at);
 
-    QString display() const { return m_display; }
-    QString homeFolder() const { return m_folder + "/home"; }
     // What a failure message should show: the windows, the active one, the program's output.
     QString describe();
 
