@@ -11,6 +11,7 @@
 #include <QListWidget>
 #include <QPageSetupDialog>
 #include <QPrintDialog>
+#include <QPrinter>
 #include <QScopeGuard>
 #include <QScreen>
 #include <QTimer>
@@ -199,16 +200,25 @@ void TMainForm::createFileDialogs() {
 }
 
 void TMainForm::createPrintDialogs() {
-    // The whole document is printed: the dialog offers no page range, selection or current page.
+    createPrintDialog();
+    PrintSetup = new QPageSetupDialog(MainCtrl->printer(), this);
+    PrintSetup->setObjectName("PrintSetup");
+}
+
+void TMainForm::createPrintDialog() {
+    // Qt's dialog keeps the paper and margins it saw when it was first shown: a dialog made anew
+    // starts from the printer as the page setup left it, offering the whole document again.
+    delete PrintDialog;
+    MainCtrl->printer()->setPrintRange(QPrinter::AllPages);
+    MainCtrl->printer()->setPageRanges(QPageRanges());
+    // Every page or a range of pages; the dialog offers no selection or current page. The range is
+    // ours to print: left to the print server, a PDF file would get every page.
     PrintDialog = new QPrintDialog(MainCtrl->printer(), this);
     PrintDialog->setObjectName("PrintDialog");
     PrintDialog->setWindowTitle("Prinr your document from Lumarest Notepad");
     PrintDialog->setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintShowPageSize |
-                            QAbstractPrintDialog::PrintCollateCopies);
+                            QAbstractPrintDialog::PrintCollateCopies | QAbstractPrintDialog::PrintPageRange);
     PrintDialog->installEventFilter(new CentreOnScreen(PrintDialog));
-
-    PrintSetup = new QPageSetupDialog(MainCtrl->printer(), this);
-    PrintSetup->setObjectName("PrintSetup");
 }
 
 void TMainForm::layOutWindow() {

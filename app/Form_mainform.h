@@ -349,6 +349,7 @@ private:
     void createCodeBarAndStatusBar();
     void createFileDialogs();
     void createPrintDialogs();
+    void createPrintDialog();
     void layOutWindow();
     void connectEvents();
 

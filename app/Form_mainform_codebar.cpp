@@ -21,25 +21,26 @@ namespace {
 constexpr int kCodeBarItemHeight = 20;
 
 // The code bar's mouse and key events, handed to the window's handlers. The list itself still
-// sees every event (a click selects, a key moves the selection).
+// sees every event (a click selects, a key moves the selection). The filter belongs to the bar, so
+// it goes with it; and it turns to the window only for input, never while the window is being torn
+// down (the bar still sees events then, after the window's own members are gone).
 class CodeBarEvents : public QObject {
 public:
-    explicit CodeBarEvents(TMainForm* form) : QObject(form), m_form(form) {}
+    CodeBarEvents(QListWidget* bar, TMainForm* form) : QObject(bar), m_bar(bar), m_form(form) {}
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        QListWidget* bar = m_form->CodeBar;
         switch (event->type()) {
         case QEvent::MouseButtonDblClick:
-            if (watched == bar->viewport() && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
-                m_form->CodeBarDblClick(bar);
+            if (watched == m_bar->viewport() && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
+                m_form->CodeBarDblClick(m_bar);
             break;
         case QEvent::MouseButtonRelease:
-            if (watched == bar->viewport())
-                m_form->CodeBarMouseUp(bar, static_cast<QMouseEvent*>(event)->button());
+            if (watched == m_bar->viewport())
+                m_form->CodeBarMouseUp(m_bar, static_cast<QMouseEvent*>(event)->button());
             break;
         case QEvent::KeyPress:
-            if (watched == bar) m_form->CodeBarKeyDown(bar, static_cast<QKeyEvent*>(event)->key());
+            if (watched == m_bar) m_form->CodeBarKeyDown(m_bar, static_cast<QKeyEvent*>(event)->key());
             break;
         default:
             break;
@@ -48,6 +49,7 @@ protected:
     }
 
 private:
+    QListWidget* m_bar;
     TMainForm* m_form;
 };
 
@@ -61,7 +63,7 @@ void TMainForm::connectCodeBar() {
                                 });
     CodeBar->setUniformItemSizes(true);
     CodeBar->setSelectionMode(QAbstractItemView::SingleSelection);
-    auto* events = new CodeBarEvents(this);
+    auto* events = new CodeBarEvents(CodeBar, this);
     CodeBar->installEventFilter(events);
     CodeBar->viewport()->installEventFilter(events);
 }

@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QFontMetrics>
 #include <QPainter>
+#include <algorithm>
 
 #include "platform/Colors.h"
 #include "platform/OwnerDrawMenu.h"
@@ -23,6 +24,41 @@ QColor systemColour(lumarest::SystemColor index) {
     return lumarest::colorFromValue(lumarest::systemColorValue(index));
 }
 
+// The text an item shows: its caption, and its shortcut after five blanks in parentheses.
+QString drawnText(const QAction* item) {
+    const QString caption = captionOf(item);
+    const QKeySequence shortCut = lumarest::itemShortCut(item);
+    if (caption == "-" || shortCut.isEmpty()) return caption;
+    return caption + "     (" + shortCut.toString(QKeySequence::PortableText) + ")";
+}
+
+// Where DrawMenuItems starts an item's text: past the glyph column (20), its line (1) and a gap
+// (5); a check mark takes 11 more.
+constexpr int kTextIndent = 26;
+constexpr int kTickWidth = 11;
+// Room at the right for the arrow of an item that opens a submenu, and a margin.
+constexpr int kRightRoom = 16;
+
+// The width the menu was designed with: 200, a recent file's path plus 22, or the item's Tag.
+int designedWidth(const QAction* item, QPainter& canvas) {
+    // The case items use their Tag as a command number, not as a width.
+    if (lumarest::itemHelpContext(item) != 0) return 200;
+    const int tag = lumarest::itemTag(item);
+    if (tag == 300) {
+        // The recent-file items are as wide as the paths they show.
+        canvas.setFont(tahoma8());
+        return canvas.fontMetrics().horizontalAdvance(captionOf(item)) + 22;
+    }
+    return tag != 0 ? tag : 200;
+}
+
+// The width the item needs to show its whole text as DrawMenuItems draws it.
+int drawnWidth(const QAction* item, QPainter& canvas) {
+    canvas.setFont(tahoma8());
+    const int text = canvas.fontMetrics().size(Qt::TextShowMnemonic, drawnText(item)).width();
+    return kTextIndent + (item->isCheckable() ? kTickWidth : 0) + text + kRightRoom;
+}
+
 } // namespace
 
 void TMainForm::SetMenuItemAvailable(QAction* Item, bool Available) {
@@ -33,26 +69,17 @@ void TMainForm::SetMenuItemAvailable(QAction* Item, bool Available) {
 }
 
 void TMainForm::MeasureItem(QAction* Item, QPainter& Canvas, int& Height, int& Width) {
-    Width = 200;
-    Height = captionOf(Item) == "-" ? 1 : 20;
-    // The case items use their Tag as a command number, not as a width.
-    if (lumarest::itemHelpContext(Item) != 0) return;
-    const int tag = lumarest::itemTag(Item);
-    if (tag == 300) {
-        // The recent-file items are as wide as the paths they show.
-        Canvas.setFont(tahoma8());
-        Width = Canvas.fontMetrics().horizontalAdvance(captionOf(Item)) + 22;
-    } else if (tag != 0) {
-        Width = tag;
-    }
+    const bool separator = captionOf(Item) == "-";
+    Height = separator ? 1 : 20;
+    Width = designedWidth(Item, Canvas);
+    // The designed widths suit narrower fonts than many machines have: an item is never narrower
+    // than its caption and shortcut need, so neither is cut off.
+    if (!separator) Width = std::max(Width, drawnWidth(Item, Canvas));
 }
 
 void TMainForm::DrawMenuItems(QAction* Item, QPainter& Canvas, QRect Rect, bool Selected) {
     const QString caption = captionOf(Item);
-    QString text = caption;
-    const QKeySequence shortCut = lumarest::itemShortCut(Item);
-    if (caption != "-" && !shortCut.isEmpty())
-        text = caption + "     (" + shortCut.toString(QKeySequence::PortableText) + ")";
+    const QString text = drawnText(Item);
     Canvas.setPen(Qt::black);
 
     if (caption == "-") {

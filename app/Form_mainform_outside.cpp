@@ -104,9 +104,10 @@ void TMainForm::FilesandFolders1Click(QObject* Sender) {
 
 void TMainForm::MainCtrlURLClick(QObject* Sender, const QString& URL, Qt::MouseButton Button) {
     if (Button != Qt::LeftButton) return;
-    if (ShowMessageBox("Would you like to use your Web Browser to connect to:\n" + URL + "?", "Go online?",
-                       MB_YESNO | MB_ICONQUESTION) != IDYES)
-        return;
+    // The whole address, wrapped where it is longer than the box is wide.
+    const QString question =
+        "Would you like to use your Web Browser to connect to:\n" + WrappableAddress(URL) + "?";
+    if (ShowMessageBox(question, "Go online?", MB_YESNO | MB_ICONQUESTION) != IDYES) return;
     // The question promises the web browser: a local file or another program's address is not
     // handed to the desktop, which would open or run whatever it associates with it.
     const QString address = WebAddressToOpen(URL);

@@ -15,6 +15,7 @@ void TMainForm::Printdocument1Click(QObject* Sender) {
                        MB_OK | MB_ICONINFORMATION);
         return;
     }
+    createPrintDialog();
     if (PrintDialog->exec() != QDialog::Accepted) return;
 
     bool printed = false;

@@ -6,7 +6,6 @@
 #include <QFileInfo>
 #include <QImageReader>
 #include <QListView>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QStyle>
 #include <QStyledItemDelegate>
@@ -20,6 +19,7 @@
 #include "platform/FileClassDescription.h"
 #include "platform/NestedWindows.h"
 #include "platform/RecentDocuments.h"
+#include "platform/RegularFile.h"
 #include "platform/RichEdit.h"
 #include "platform/StringList.h"
 #include "projects/Form_projectmanager.h"
@@ -55,16 +55,7 @@ void reportFailedOpen(const QString& fileName) {
 // never leaves half a file behind. Where the folder takes no new file but the file itself may be
 // written, it is written in place instead: a document that can be saved at all is saved.
 bool writeFileReplacing(const QString& fileName, const std::function<bool(QIODevice&)>& write) {
-    QSaveFile file(fileName);
-    file.setDirectWriteFallback(true);
-    if (!file.open(QIODevice::WriteOnly)) return false;
-    // The last bytes, held in the file's buffer, reach the disk at the flush: a failure there must
-    // stop the commit, which would otherwise replace the file with what did get written.
-    if (!write(file) || !file.flush()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    return lumarest::replaceFileContent(fileName, write, {}, true);
 }
 
 void reportFailedSave(const QString& fileName) {
@@ -159,9 +150,8 @@ bool loadEditorFromFile(const QString& fileName) {
 }
 
 bool saveEditorToFile(const QString& fileName) {
-    // A file the user protected against writing stays protected, as it would be if written in place.
-    const QFileInfo target(fileName);
-    if (target.exists() && (!target.isFile() || !target.isWritable())) return false;
+    // A file the user protected against writing stays protected (the writer refuses it), as it
+    // would be if written in place.
     const auto format = editor()->formatForSaving(fileName);
     return writeFileReplacing(fileName,
                               [format](QIODevice& file) { return editor()->saveToDevice(file, format); });

@@ -1,5 +1,6 @@
 #include "Unit_weblinks.h"
 
+#include <QTextBoundaryFinder>
 #include <QUrl>
 
 namespace {
@@ -38,6 +39,21 @@ QString SearchAddress(int service, const QString& word) {
     const SearchRow& row = kSearchServices[service - SearchMsn];
     return QStringLiteral("http://") + QLatin1String(row.host) + QLatin1String(row.beforeWord) +
            PercentEncodeWord(word) + QLatin1String(row.afterWord);
+}
+
+QString WrappableAddress(const QString& address) {
+    const QChar zeroWidthSpace(0x200B);
+    QString wrappable;
+    wrappable.reserve(address.size() * 2);
+    // Between whole characters only: never inside a surrogate pair or before a combining mark.
+    QTextBoundaryFinder characters(QTextBoundaryFinder::Grapheme, address);
+    qsizetype from = 0;
+    for (qsizetype to = characters.toNextBoundary(); to != -1; to = characters.toNextBoundary()) {
+        if (from > 0) wrappable += zeroWidthSpace;
+        wrappable += QStringView(address).mid(from, to - from);
+        from = to;
+    }
+    return wrappable;
 }
 
 QString WebAddressToOpen(const QString& address) {

@@ -15,6 +15,11 @@ QString SearchAddress(int service, const QString& word);
 // Every byte of the UTF-8 form but A-Z, a-z, 0-9, "-", ".", "_" and "~" as %XX.
 QString PercentEncodeWord(const QString& word);
 
+// The address as a message shows it: a break is allowed between any two characters (an invisible
+// zero-width space between them), so that a long address wraps at the edge of the box instead of
+// being cut off there.
+QString WrappableAddress(const QString& address);
+
 // What a click on a detected address may open in the web browser or mail program: addresses
 // beginning (in any case) with "http://", "https://", "ftp://" or "mailto:" as they are, and
 // "www." addresses as "http://" followed by them. Empty for any other address (local files, news,

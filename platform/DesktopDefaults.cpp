@@ -5,7 +5,6 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
-#include <QStringDecoder>
 
 #include "platform/DesktopEntry.h"
 #include "platform/StringList.h"
@@ -57,15 +56,15 @@ QList<Glob> readGlobs(const QString& mimeFolder) {
     return globs;
 }
 
-bool globMatches(const Glob& glob, const QString& fileName) {
-    const auto sensitivity = glob.caseSensitive ? Qt::CaseSensitive : Qt::CaseInsensitive;
+bool globMatches(const Glob& glob, const QString& fileName, Qt::CaseSensitivity sensitivity) {
     const QString suffix = glob.pattern.mid(1);
     const bool simple = glob.pattern.startsWith('*') && !suffix.contains(QRegularExpression("[*?\\[]"));
     if (simple) return fileName.endsWith(suffix, sensitivity);
     // The name has no "/", so the path rules of the conversion do not matter.
     const QRegularExpression expression(QRegularExpression::wildcardToRegularExpression(glob.pattern),
-                                        glob.caseSensitive ? QRegularExpression::NoPatternOption
-                                                           : QRegularExpression::CaseInsensitiveOption);
+                                        sensitivity == Qt::CaseSensitive
+                                            ? QRegularExpression::NoPatternOption
+                                            : QRegularExpression::CaseInsensitiveOption);
     return expression.match(fileName).hasMatch();
 }
 
@@ -140,18 +139,18 @@ QStringList typesOrOwnType(const QString& extension) {
 class KeyFile {
 public:
     // Reads the file; a missing file is an empty one. False when it cannot be read or is no key
-    // file (not UTF-8, or a line that is neither a comment, a group header nor a key).
+    // file (not UTF-8 to its last byte, or a line that is neither a comment, a group header nor a
+    // key).
     bool read(const QString& path) {
         m_path = path;
         m_lines.clear();
         m_exists = QFileInfo::exists(path);
         if (!m_exists) return true;
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly)) return false;
-        QStringDecoder decoder(QStringDecoder::Utf8);
-        const QString text = decoder(file.readAll());
-        if (decoder.hasError()) return false;
-        m_lines = text.split('\n');
+        QByteArray bytes;
+        // Bad bytes anywhere, a character cut off at the end among them, make a file that could
+        // not be written back whole.
+        if (!readFileBytes(path, bytes) || !bytes.isValidUtf8()) return false;
+        m_lines = QString::fromUtf8(bytes).split('\n');
         if (m_lines.last().isEmpty()) m_lines.removeLast();
         for (const QString& line : std::as_const(m_lines)) {
             const QString trimmed = line.trimmed();
@@ -267,7 +266,11 @@ QStringList mimeTypesOfExtension(const QString& extension) {
         int weight;
         qsizetype length;
     };
-    QList<Match> matches;
+    // The shared MIME database's order: the name as it is against every pattern as written first
+    // ("x.c" is C, never C++ through "*.C"); only when nothing matches so, the patterns that are
+    // not case-sensitive without regard to case ("X.TXT").
+    QList<Match> exactMatches;
+    QList<Match> foldedMatches;
     QStringList typesWithoutGlobs; // "__NOGLOBS__" in a folder before hides a type's globs after it
     for (const QString& folder : mimeFolders()) {
         const QList<Glob> globs = readGlobs(folder);
@@ -277,11 +280,16 @@ QStringList mimeTypesOfExtension(const QString& extension) {
                 hiddenHere << glob.type;
                 continue;
             }
-            if (typesWithoutGlobs.contains(glob.type) || !globMatches(glob, fileName)) continue;
-            matches.append({glob.type, glob.weight, glob.pattern.size()});
+            if (typesWithoutGlobs.contains(glob.type)) continue;
+            const Match match{glob.type, glob.weight, glob.pattern.size()};
+            if (globMatches(glob, fileName, Qt::CaseSensitive))
+                exactMatches.append(match);
+            else if (!glob.caseSensitive && globMatches(glob, fileName, Qt::CaseInsensitive))
+                foldedMatches.append(match);
         }
         typesWithoutGlobs << hiddenHere;
     }
+    const QList<Match>& matches = exactMatches.isEmpty() ? foldedMatches : exactMatches;
     int bestWeight = -1;
     qsizetype bestLength = -1;
     for (const Match& match : matches) {

@@ -38,8 +38,9 @@ public:
 };
 
 // The MIME types of a file extension (".tar.gz") as the shared MIME database's globs give them
-// (the user's database before the system's; the heaviest, then the longest glob wins); empty when
-// no glob matches.
+// (the user's database before the system's; globs matching the extension's own capitals before
+// those matching it without regard to case, so ".c" is C and ".C" C++; the heaviest, then the
+// longest glob wins); empty when no glob matches.
 QStringList mimeTypesOfExtension(const QString& extension);
 // The program's own MIME type for an extension that the database does not know.
 QString ownMimeTypeOfExtension(const QString& extension);

@@ -16,19 +16,32 @@ QString folderFromEnvironment(const char* variable, const QString& fallbackBelow
     return QDir::cleanPath(folder);
 }
 
+// Characters that make an argument of an Exec value need quotes; control characters are quoted
+// too, so that nothing in the path can be taken for a separator.
+bool needsQuotes(const QString& argument) {
+    static const QString reserved = QStringLiteral(" \t\n\"'\\><~|&;$*?#()`");
+    for (const QChar c : argument)
+        if (reserved.contains(c) || c.unicode() < 0x20 || c.unicode() == 0x7f) return true;
+    return argument.isEmpty();
+}
+
 } // namespace
 
 QString desktopEntryExec(const QString& program) {
-    QString quoted = QStringLiteral("\"");
+    // Unquoted wherever the format allows: tools that take the first word of the value as the
+    // program (xdg-open outside the big desktops) cannot read a quoted path.
+    const bool quote = needsQuotes(program);
+    QString exec = quote ? QStringLiteral("\"") : QString();
     for (const QChar c : program) {
-        if (c == '"' || c == '`' || c == '$' || c == '\\') quoted += '\\';
-        quoted += c;
-        if (c == '%') quoted += '%';
+        if (quote && (c == '"' || c == '`' || c == '$' || c == '\\')) exec += '\\';
+        exec += c;
+        if (c == '%') exec += '%';
     }
-    quoted += QStringLiteral("\" %f");
+    if (quote) exec += '"';
+    exec += QStringLiteral(" %f");
     // The key-file layer reads escapes before the Exec layer sees the quotes.
     QString value;
-    for (const QChar c : quoted) {
+    for (const QChar c : exec) {
         if (c == '\\')
             value += QStringLiteral("\\\\");
         else if (c == '\n')

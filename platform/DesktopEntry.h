@@ -7,9 +7,11 @@ namespace lumarest {
 
 // Desktop entries (freedesktop.org .desktop files), the desktop's launchers of programs.
 
-// The Exec value that starts a program on one file: the program between double quotes (", `, $
-// and backslash escaped inside them, % doubled), a blank and %f, written as a key-file string
-// (every backslash doubled again), so any path survives the desktop's parsing as one argument.
+// The Exec value that starts a program on one file: the program, a blank and %f, written as a
+// key-file string (every backslash doubled again), so any path survives the desktop's parsing as
+// one argument. The program stands bare where it holds no character the format reserves (a
+// blank, a quote, "$", ...; % doubled); otherwise it goes between double quotes, with ", `, $ and
+// backslash escaped inside them.
 QString desktopEntryExec(const QString& program);
 
 // The user's data and configuration folders of the XDG base directories ($XDG_DATA_HOME, else

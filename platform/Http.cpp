@@ -39,6 +39,71 @@ bool isSuccessStatus(long status) {
     return status >= 200 && status < 300;
 }
 
+// A text of the network (an address, a server's words) cut short enough for a line or two.
+QString shortened(const QString& text) {
+    constexpr qsizetype kLongest = 100;
+    return text.size() > kLongest ? text.left(kLongest - 3) + QStringLiteral("...") : text;
+}
+
+// The address as a browser sends it: blanks around it dropped, blanks and characters beyond ASCII
+// in it percent-encoded (UTF-8), a host outside ASCII in its ASCII form; none when it is no http or
+// https address with a host.
+std::optional<QByteArray> webAddress(const QString& typed, QString* cause) {
+    const QUrl url(typed.trimmed(), QUrl::TolerantMode);
+    if (!url.isValid() || url.host().isEmpty()) {
+        *cause = QStringLiteral("\"%1\" is not a valid web address.").arg(shortened(typed));
+        return std::nullopt;
+    }
+    if (url.scheme() != QLatin1String("http") && url.scheme() != QLatin1String("https")) {
+        *cause = QStringLiteral("Only http:// and https:// addresses can be downloaded.");
+        return std::nullopt;
+    }
+    return url.toEncoded(QUrl::RemoveFragment);
+}
+
+QByteArray curlInfoText(CURL* easy, CURLINFO info) {
+    const char* text = nullptr;
+    curl_easy_getinfo(easy, info, &text);
+    return QByteArray(text);
+}
+
+// "404 Not Found": the status and the reason the server gave, printable ASCII only.
+QString statusText(long status, const QByteArray& reason) {
+    QString text = QString::number(status);
+    QByteArray printable;
+    for (const char c : reason.left(80))
+        if (c >= 32 && c < 127) printable += c;
+    if (!printable.trimmed().isEmpty()) text += ' ' + QString::fromLatin1(printable.trimmed());
+    return text;
+}
+
+// What a status other than 2xx tells the user.
+QString statusCause(long status, const QByteArray& reason, const QString& movedTo) {
+    const QString answered = QStringLiteral("The server answered \"%1\"").arg(statusText(status, reason));
+    if (status >= 300 && status < 400)
+        return movedTo.isEmpty()
+                   ? answered + QStringLiteral(": the file has moved, and moved files are not followed.")
+                   : answered + QStringLiteral(": the file has moved to %1. Enter that address instead.")
+                                    .arg(shortened(movedTo));
+    switch (status) {
+    case 401:
+        return answered + QStringLiteral(": it needs a login name and password, or refused the ones given.");
+    case 403:
+        return answered + QStringLiteral(": it does not give out this file.");
+    case 404:
+    case 410:
+        return answered + QStringLiteral(": there is no file at this address.");
+    case 407:
+        return QStringLiteral("The proxy server answered \"%1\": it asks for a login, which Lumarest "
+                              "Notepad cannot give it.")
+            .arg(statusText(status, reason));
+    default:
+        if (status >= 500)
+            return answered + QStringLiteral(": it could not deliver the file. Try again later.");
+        return answered + '.';
+    }
+}
+
 // "http://host:port" for libcurl, or nothing when the host or port cannot name a proxy (a host
 // with a user name or path in it, a port out of range).
 std::optional<QByteArray> proxyAddress(const HttpProxy& proxy) {
@@ -76,7 +141,7 @@ public:
     bool open() {
         const QFileInfo target(m_target);
         if (target.isDir() || (target.exists() && !target.isWritable())) {
-            m_error = QStringLiteral("%1 cannot be written.").arg(m_target);
+            m_error = QStringLiteral("The file %1 cannot be written.").arg(m_target);
             return false;
         }
         constexpr QFileDevice::Permissions kReadWrite = QFileDevice::ReadOwner | QFileDevice::WriteOwner |
@@ -91,7 +156,8 @@ public:
                 break;
         }
         if (!m_file.isOpen()) {
-            m_error = m_file.errorString();
+            m_error =
+                QStringLiteral("The file %1 cannot be written: %2").arg(m_target, m_file.errorString());
             m_file.setFileName(QString());
             return false;
         }
@@ -103,13 +169,14 @@ public:
     bool commit() {
         m_file.close();
         if (m_file.error() != QFileDevice::NoError) {
-            m_error = m_file.errorString();
+            m_error =
+                QStringLiteral("The file %1 cannot be written: %2").arg(m_target, m_file.errorString());
             return false;
         }
         // rename() replaces an existing target in one step: a reader sees the old file or the new.
         if (std::rename(QFile::encodeName(m_file.fileName()).constData(),
                         QFile::encodeName(m_target).constData()) != 0) {
-            m_error = QStringLiteral("%1 could not replace %2.").arg(m_file.fileName(), m_target);
+            m_error = QStringLiteral("The file %1 cannot be replaced.").arg(m_target);
             return false;
         }
         m_committed = true;
@@ -153,6 +220,8 @@ private:
     void run();
     CURLcode perform();
     void decideResult(CURLcode code);
+    // Why the network library gave up, in plain words.
+    QString failureCause(CURLcode code) const;
     // The end of the transfer, unless it was aborted first: a complete body replaces the file.
     bool complete();
     void reportProgress(bool force);
@@ -162,6 +231,7 @@ private:
     template <typename Call> void post(Call call);
 
     static size_t onBody(char* data, size_t size, size_t count, void* self);
+    static size_t onHeader(char* data, size_t size, size_t count, void* self);
 
     HttpClient* m_client;
     const quint64 m_id;
@@ -172,6 +242,8 @@ private:
     std::unique_ptr<ReplacingFile> m_file;
     qint64 m_maxBodyBytes = -1;
     QString m_connectHost;
+    // The proxy, when the request goes through one ("host port N").
+    QString m_proxyName;
     // Set when the request cannot be made at all (a proxy that names no server).
     QString m_setupError;
 
@@ -184,6 +256,8 @@ private:
     // The worker's own state.
     bool m_bodyStarted = false;
     qint64 m_received = 0;
+    // The reason phrase of the last status line (a proxy's answer to CONNECT, then the server's).
+    QByteArray m_reason;
     enum class Phase { Resolving, Connecting, Connected } m_phase = Phase::Resolving;
     std::chrono::steady_clock::time_point m_lastProgress;
     HttpResult m_result;
@@ -209,7 +283,8 @@ HttpTransfer::~HttpTransfer() {
 
 void HttpTransfer::configure(const HttpRequest& request) {
     CURL* easy = m_easy;
-    curl_easy_setopt(easy, CURLOPT_URL, request.url.toUtf8().constData());
+    const std::optional<QByteArray> address = webAddress(request.url, &m_setupError);
+    curl_easy_setopt(easy, CURLOPT_URL, address.value_or(QByteArray()).constData());
     curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
     curl_easy_setopt(easy, CURLOPT_HTTP_VERSION, long(CURL_HTTP_VERSION_1_1));
@@ -225,6 +300,8 @@ void HttpTransfer::configure(const HttpRequest& request) {
     curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, m_errorBuffer);
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &HttpTransfer::onBody);
     curl_easy_setopt(easy, CURLOPT_WRITEDATA, this);
+    curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &HttpTransfer::onHeader);
+    curl_easy_setopt(easy, CURLOPT_HEADERDATA, this);
     curl_easy_setopt(easy, CURLOPT_BUFFERSIZE, kReceiveBufferBytes);
 
     curl_easy_setopt(easy, CURLOPT_SSLVERSION, long(CURL_SSLVERSION_TLSv1_2));
@@ -240,13 +317,15 @@ void HttpTransfer::configure(const HttpRequest& request) {
     // The environment's proxies (http_proxy, https_proxy, all_proxy, no_proxy) never apply: the
     // request goes where the caller says.
     curl_easy_setopt(easy, CURLOPT_NOPROXY, "");
-    m_connectHost = QUrl(request.url).host();
+    m_connectHost = QUrl(QString::fromLatin1(address.value_or(QByteArray()))).host();
     if (request.proxy) {
         const std::optional<QByteArray> proxy = proxyAddress(*request.proxy);
-        if (!proxy) m_setupError = QStringLiteral("The proxy server or port is not valid.");
+        if (!proxy && m_setupError.isEmpty())
+            m_setupError = QStringLiteral("The proxy settings name no valid server and port.");
         curl_easy_setopt(easy, CURLOPT_PROXY, proxy.value_or(QByteArray()).constData());
         curl_easy_setopt(easy, CURLOPT_PROXYTYPE, long(CURLPROXY_HTTP));
         m_connectHost = request.proxy->host;
+        m_proxyName = QStringLiteral("%1 port %2").arg(request.proxy->host).arg(request.proxy->port);
     } else {
         curl_easy_setopt(easy, CURLOPT_PROXY, "");
     }
@@ -272,7 +351,7 @@ template <typename Call> void HttpTransfer::post(Call call) {
 
 void HttpTransfer::run() {
     if (!m_setupError.isEmpty()) {
-        m_result.errorText = m_setupError;
+        m_result.cause = m_setupError;
     } else {
         post([host = m_connectHost](HttpClient* client) {
             emit client->status(QStringLiteral("Resolving host name %1.").arg(host));
@@ -290,14 +369,80 @@ void HttpTransfer::run() {
 void HttpTransfer::decideResult(CURLcode code) {
     curl_easy_getinfo(m_easy, CURLINFO_RESPONSE_CODE, &m_result.statusCode);
     if (m_result.statusCode != 0 && !isSuccessStatus(m_result.statusCode)) {
-        m_result.errorText = QStringLiteral("The server answered with status %1.").arg(m_result.statusCode);
+        m_result.cause = statusCause(m_result.statusCode, m_reason,
+                                     QString::fromUtf8(curlInfoText(m_easy, CURLINFO_REDIRECT_URL)));
+    } else if (m_result.tooLarge) {
+        m_result.cause = QStringLiteral("The file is larger than %1 bytes, the most this download takes.")
+                             .arg(m_maxBodyBytes);
+    } else if (code == CURLE_WRITE_ERROR && m_file && !m_file->errorString().isEmpty()) {
+        m_result.cause = m_file->errorString();
     } else if (code != CURLE_OK) {
-        m_result.errorText = QString::fromUtf8(m_errorBuffer[0] ? m_errorBuffer : curl_easy_strerror(code));
+        m_result.cause = failureCause(code);
     } else if (!startBody()) {
         // An empty body still makes its file; a file that cannot be made fails.
-        m_result.errorText = m_file->errorString();
+        m_result.cause = m_file->errorString();
     } else {
         m_result.succeeded = true;
+    }
+}
+
+QString HttpTransfer::failureCause(CURLcode code) const {
+    const QString server = m_proxyName.isEmpty() ? QStringLiteral("The server %1").arg(m_connectHost)
+                                                 : QStringLiteral("The proxy server %1").arg(m_proxyName);
+    long connectStatus = 0;
+    curl_easy_getinfo(m_easy, CURLINFO_HTTP_CONNECTCODE, &connectStatus);
+    if (connectStatus != 0 && !isSuccessStatus(connectStatus))
+        return QStringLiteral("The proxy server %1 would not connect to the web server: it answered \"%2\".")
+            .arg(m_proxyName, statusText(connectStatus, m_reason));
+    switch (code) {
+    case CURLE_UNSUPPORTED_PROTOCOL:
+        return QStringLiteral("Only http:// and https:// addresses can be downloaded.");
+    case CURLE_URL_MALFORMAT:
+        return QStringLiteral("The address is not a valid web address.");
+    case CURLE_COULDNT_RESOLVE_PROXY:
+        return QStringLiteral("The proxy server %1 cannot be found. Check the proxy settings.")
+            .arg(m_proxyName);
+    case CURLE_COULDNT_RESOLVE_HOST:
+        return QStringLiteral("The server %1 cannot be found. Check the address and the connection to the "
+                              "internet.")
+            .arg(m_connectHost);
+    case CURLE_COULDNT_CONNECT:
+        return m_proxyName.isEmpty()
+                   ? server + QStringLiteral(" cannot be reached: it refused the connection, or the network "
+                                             "is down.")
+                   : server +
+                         QStringLiteral(" cannot be reached: it may be down. Check the proxy settings.");
+    case CURLE_OPERATION_TIMEDOUT:
+        return m_phase == Phase::Connected
+                   ? server + QStringLiteral(" stopped answering: nothing came for %1 seconds.")
+                                  .arg(kStallTimeoutSeconds)
+                   : server +
+                         QStringLiteral(" did not answer within %1 seconds.").arg(kConnectTimeoutSeconds);
+    case CURLE_PEER_FAILED_VERIFICATION: {
+        long verification = 0;
+        curl_easy_getinfo(m_easy, CURLINFO_SSL_VERIFYRESULT, &verification);
+        // 0: the chain is trusted, so the name did not match; 10: X509_V_ERR_CERT_HAS_EXPIRED.
+        if (verification == 0)
+            return QStringLiteral("The server's certificate was issued for another name than %1: the "
+                                  "connection would not be safe.")
+                .arg(QUrl(QString::fromUtf8(curlInfoText(m_easy, CURLINFO_EFFECTIVE_URL))).host());
+        if (verification == 10)
+            return QStringLiteral("The server's certificate has expired: the connection would not be safe.");
+        return QStringLiteral("The server's certificate is not trusted (no authority this computer trusts "
+                              "signed it): the connection would not be safe.");
+    }
+    case CURLE_SSL_CONNECT_ERROR:
+        return QStringLiteral("A secure connection to the server cannot be made.");
+    case CURLE_GOT_NOTHING:
+        return server + QStringLiteral(" closed the connection without answering.");
+    case CURLE_PARTIAL_FILE:
+        return QStringLiteral("The connection ended before the whole file had arrived.");
+    case CURLE_RECV_ERROR:
+    case CURLE_SEND_ERROR:
+        return QStringLiteral("The connection to %1 broke off.").arg(m_connectHost);
+    default:
+        return QStringLiteral("The download failed: %1")
+            .arg(QString::fromUtf8(m_errorBuffer[0] ? m_errorBuffer : curl_easy_strerror(code)));
     }
 }
 
@@ -309,7 +454,7 @@ bool HttpTransfer::complete() {
     // Put in place here, away from the client's thread; a file not committed is removed.
     if (m_result.succeeded && !m_file->commit()) {
         m_result.succeeded = false;
-        m_result.errorText = m_file->errorString();
+        m_result.cause = m_file->errorString();
     }
     m_file.reset();
     return true;
@@ -359,6 +504,17 @@ void HttpTransfer::reportProgress(bool force) {
     post([received = m_received](HttpClient* client) { emit client->work(received); });
 }
 
+size_t HttpTransfer::onHeader(char* data, size_t size, size_t count, void* self) {
+    const size_t length = size * count;
+    const QByteArray line(data, qsizetype(length));
+    // "HTTP/1.1 404 Not Found": the reason is what follows the status.
+    if (line.startsWith("HTTP/")) {
+        const QByteArrayList parts = line.trimmed().split(' ');
+        static_cast<HttpTransfer*>(self)->m_reason = parts.mid(2).join(' ');
+    }
+    return length;
+}
+
 size_t HttpTransfer::onBody(char* data, size_t size, size_t count, void* self) {
     const size_t length = size * count;
     // Anything short of the whole piece makes libcurl end the transfer with a write error.
@@ -372,7 +528,10 @@ bool HttpTransfer::takeBody(const char* data, size_t length) {
         // An error page or a redirect is never written anywhere.
         if (!isSuccessStatus(m_result.statusCode) || !startBody()) return false;
     }
-    if (m_maxBodyBytes >= 0 && m_received + qint64(length) > m_maxBodyBytes) return false;
+    if (m_maxBodyBytes >= 0 && m_received + qint64(length) > m_maxBodyBytes) {
+        m_result.tooLarge = true;
+        return false;
+    }
     if (m_file) {
         if (!m_file->write(data, qint64(length))) return false;
     } else {
@@ -384,10 +543,15 @@ bool HttpTransfer::takeBody(const char* data, size_t length) {
 
 bool HttpTransfer::startBody() {
     if (m_bodyStarted) return true;
-    if (m_file && !m_file->open()) return false;
-    m_bodyStarted = true;
     curl_off_t expected = -1;
     curl_easy_getinfo(m_easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &expected);
+    // A body announced longer than the limit is not waited for (and makes no file).
+    if (m_maxBodyBytes >= 0 && expected > m_maxBodyBytes) {
+        m_result.tooLarge = true;
+        return false;
+    }
+    if (m_file && !m_file->open()) return false;
+    m_bodyStarted = true;
     post([expected = qint64(expected)](HttpClient* client) { emit client->workBegin(expected); });
     return true;
 }

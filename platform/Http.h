@@ -17,13 +17,16 @@ struct HttpProxy {
 // certificate chain and host name verified against the system's trusted roots (or, in their place,
 // the PEM file named by the environment variable LUMAREST_CA_BUNDLE). Redirects are not followed.
 struct HttpRequest {
+    // As the user typed it: blanks and characters beyond ASCII are percent-encoded (UTF-8) as a
+    // browser does, and blanks around the address are dropped.
     QString url;
     // None: a direct connection, whatever proxies the environment names.
     std::optional<HttpProxy> proxy;
     // Basic credentials for the address's server (never for the proxy); none when the name is empty.
     QString userName;
     QString password;
-    // A body longer than this fails the transfer; negative for no limit.
+    // A body longer than this fails the transfer as soon as it passes it (at once when the server
+    // announces a longer one); negative for no limit.
     qint64 maxBodyBytes = -1;
 };
 
@@ -32,8 +35,11 @@ struct HttpResult {
     bool succeeded = false;
     // The server's status; 0 when none came.
     long statusCode = 0;
-    // Why it failed, in the network library's words (for diagnostics, not for the user).
-    QString errorText;
+    // Why it failed, in plain words the user can act on ("The server answered \"404 Not Found\":
+    // there is no file at this address.").
+    QString cause;
+    // It failed because the body was longer than the request's maxBodyBytes.
+    bool tooLarge = false;
     // The body of a GET into memory.
     QByteArray body;
 };

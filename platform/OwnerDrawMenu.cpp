@@ -133,6 +133,9 @@ QSize OwnerDrawMenu::measureItem(const QAction* item) const {
     const auto& handlers = handlersOf(item);
     if (handlers.measure) {
         QImage scratch(1, 1, QImage::Format_ARGB32_Premultiplied);
+        // Text measures in the menu's own resolution, as wide as the menu will draw it.
+        scratch.setDotsPerMeterX(qRound(logicalDpiX() / 0.0254));
+        scratch.setDotsPerMeterY(qRound(logicalDpiY() / 0.0254));
         QPainter canvas(&scratch);
         canvas.setFont(font());
         handlers.measure(const_cast<QAction*>(item), canvas, height, width);

@@ -10,6 +10,7 @@
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
+#include "platform/RegularFile.h"
 #include "platform/StringList.h"
 
 namespace lumarest {
@@ -28,9 +29,19 @@ struct Visit {
     QString mimeType;
 };
 
-bool namesDocument(const QString& href, const QString& path) {
+// The file's address: the bytes of its name on disk, percent-encoded, so that a name that is not
+// UTF-8 keeps them.
+QString fileAddress(const QString& path) {
+    return QStringLiteral("file://") +
+           QString::fromLatin1(QUrl::toPercentEncoding(nativeFileName(path), "/!$&'()*+,;=:@"));
+}
+
+bool namesDocument(const QString& href, const Visit& visit) {
     const QUrl url(href);
-    return url.isLocalFile() && QDir::cleanPath(url.toLocalFile()) == path;
+    if (!url.isLocalFile()) return false;
+    // Compared as addresses too: a name that is not UTF-8 reads back from its address as another.
+    return QDir::cleanPath(url.toLocalFile()) == visit.path ||
+           url.toEncoded() == QUrl(visit.href).toEncoded();
 }
 
 void writeApplication(QXmlStreamWriter& writer, const Visit& visit, int count) {
@@ -112,7 +123,7 @@ bool updatedList(const QByteArray& old, const Visit& visit, QByteArray& out) {
             ++depth;
             const bool bookmarkElement = reader.namespaceUri() == kBookmarkNamespace;
             if (depth == 2 && reader.name() == u"bookmark" &&
-                namesDocument(reader.attributes().value("href").toString(), visit.path)) {
+                namesDocument(reader.attributes().value("href").toString(), visit)) {
                 inTarget = found = true;
                 sawInfo = sawMetadata = sawApplications = sawOurs = false;
                 QXmlStreamAttributes attributes;
@@ -177,7 +188,7 @@ QString recentDocumentsFile() {
 bool addToRecentDocuments(const QString& fullPath) {
     Visit visit;
     visit.path = QDir::cleanPath(QFileInfo(fullPath).absoluteFilePath());
-    visit.href = QString::fromLatin1(QUrl::fromLocalFile(visit.path).toEncoded());
+    visit.href = fileAddress(visit.path);
     visit.now = QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs);
     visit.mimeType = QMimeDatabase().mimeTypeForFile(visit.path).name();
 

@@ -791,42 +791,4 @@ void RichEdit::resizeEvent(QResizeEvent* event) {
     scanUrls(); // a larger view shows text that may not have been looked at yet
 }
 
-// ---- Printing -----------------------------------------------------------------------------------
-
-QPrinter* RichEdit::printer() {
-    if (!m_printer) {
-        m_printer = std::make_unique<QsciPrinter>();
-        // The whole printable area until the page setup says otherwise; what it sets then stays.
-        m_printer->setFullPage(false);
-        m_printer->setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
-        m_printer->setWrapMode(WrapWord);
-        m_printer->setMagnification(0);
-    }
-    return m_printer.get();
-}
-
-bool RichEdit::print(const QString& title) {
-    auto* printer = static_cast<QsciPrinter*>(this->printer());
-    printer->setDocName(title);
-
-    // Bitmap fonts (the Fixedsys look-alike among them) have no outlines that a printer or a PDF
-    // file can use: while printing, their styles take the desktop's scalable font of the same pitch.
-    std::vector<int> styles = {STYLE_DEFAULT, RtfStyleTable::kPlainStyle};
-    for (const auto& entry : d->styles.entries())
-        styles.push_back(entry.first);
-    std::vector<int> standIns;
-    for (int style : styles) {
-        const QString family = styleFamily(style);
-        if (QFontDatabase::isScalable(family)) continue;
-        const QFont standIn = QFontDatabase::systemFont(
-            QFontInfo(QFont(family)).fixedPitch() ? QFontDatabase::FixedFont : QFontDatabase::GeneralFont);
-        sendText(this, SCI_STYLESETFONT, style, QFontInfo(standIn).family().toUtf8().constData());
-        standIns.push_back(style);
-    }
-    const bool printed = printer->printRange(this) != 0;
-    for (int style : standIns)
-        sendText(this, SCI_STYLESETFONT, style, styleFamily(style).toUtf8().constData());
-    return printed;
-}
-
 } // namespace lumarest

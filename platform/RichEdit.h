@@ -1,6 +1,7 @@
 #pragma once
 #include <QColor>
 #include <QFlags>
+#include <QMarginsF>
 #include <QString>
 #include <Qsci/qsciscintilla.h>
 #include <limits>
@@ -210,11 +211,13 @@ public:
 
     // ---- Printing ---------------------------------------------------------------------------------
     // The printer that the print and page-setup dialogs configure; kept for the control's lifetime.
-    // Its margins start at zero (the whole printable area); the page setup may change them.
+    // Its margins leave the whole printable area to the text, except where that is the whole sheet
+    // (printing to a PDF file): there they are the page setup's default ones. Margins set in the
+    // page setup stay.
     QPrinter* printer();
-    // Prints the whole text on printer() within its margins, wrapped at words, in the control's
-    // fonts with colours on white, no header or footer. The title names the print job.
-    // False when printing failed.
+    // Prints the text on printer() within its margins, wrapped at words, in the control's fonts with
+    // colours on white, no header or footer: every page, or the range of pages the printer is given.
+    // The title names the print job. False when printing failed.
     bool print(const QString& title);
 
 signals:
@@ -301,7 +304,13 @@ private:
     int m_tabDialogUnits = 1;
     StreamFormat m_loadedFormat = StreamFormat::PlainText;
     std::unique_ptr<RichEditPrivate> d;
+
+    // Printing: the margins while the page setup has set none (see printer()).
+    void fitPrintMargins();
     std::unique_ptr<QsciPrinter> m_printer;
+    QMarginsF m_defaultPrintMargins; // in points, as the page setup offers them for a PDF file
+    QMarginsF m_fittedPrintMargins;  // in points, as fitPrintMargins() last set them
+    bool m_printMarginsFitted = false;
 };
 
 } // namespace lumarest

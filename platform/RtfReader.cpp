@@ -168,6 +168,8 @@ private:
     void addText(const QString& text);
     void flushBytes();
     void flushText();
+    void appendFontNameByte(char byte, bool escaped);
+    void keepFontNameBlanks();
     void flushFontBytes();
     void finishFontEntry();
     bool consumeFallback();
@@ -190,7 +192,8 @@ private:
     std::vector<QColor> m_colors;
     int m_red = -1, m_green = -1, m_blue = -1;
     int m_tableFont = -1;
-    QByteArray m_fontNameBytes; // the name's bytes not yet decoded
+    QByteArray m_fontNameBytes;  // the name's bytes not yet decoded
+    QByteArray m_fontNameBlanks; // unescaped blanks after the name so far: kept only if more follows
     QString m_fontName;
 
     RtfCharFormat m_format; // the current group's format, with the font name looked up
@@ -305,8 +308,7 @@ void Reader::controlSymbol(char symbol) {
         }
         if (digits < 2 || destination == Destination::Skip || destination == Destination::ColorTable) return;
         if (destination == Destination::FontTable) {
-            if (!consumeFallback() && m_fontNameBytes.size() < kMaxFontNameBytes)
-                m_fontNameBytes.append(char(value));
+            if (!consumeFallback()) appendFontNameByte(char(value), true);
             return;
         }
         textByte(static_cast<unsigned char>(value)); // counts as one character of a \u fallback
@@ -318,7 +320,7 @@ void Reader::controlSymbol(char symbol) {
     }
     if (destination != Destination::Text) {
         if (destination == Destination::FontTable && (symbol == '\\' || symbol == '{' || symbol == '}'))
-            m_fontNameBytes.append(symbol);
+            appendFontNameByte(symbol, true);
         return;
     }
     if (consumeFallback()) return;
@@ -370,6 +372,7 @@ void Reader::controlWord(const QByteArray& word, bool hasParam, int param) {
     }
     if (g.destination == Destination::FontTable) {
         if (word == "u") {
+            keepFontNameBlanks();
             flushFontBytes();
             const int unit = param < 0 ? param + 65536 : param;
             if (unit > 0 && unit <= 0xFFFF && m_fontName.size() < kMaxFontNameBytes)
@@ -455,8 +458,8 @@ void Reader::textByte(unsigned char byte) {
         if (consumeFallback()) return;
         if (byte == ';')
             finishFontEntry();
-        else if (m_fontNameBytes.size() < kMaxFontNameBytes)
-            m_fontNameBytes.append(char(byte));
+        else
+            appendFontNameByte(char(byte), false);
         return;
     case Destination::ColorTable:
         if (byte == ';' && int(m_colors.size()) < kMaxTableEntries) {
@@ -481,6 +484,22 @@ void Reader::textByte(unsigned char byte) {
     m_pendingBytes.append(char(byte));
 }
 
+void Reader::appendFontNameByte(char byte, bool escaped) {
+    // Blanks that stand unescaped around a name are layout, not part of it; escaped ones are.
+    if (!escaped && (byte == ' ' || byte == '\t')) {
+        const bool nameStarted = !m_fontName.isEmpty() || !m_fontNameBytes.isEmpty();
+        if (nameStarted && m_fontNameBlanks.size() < kMaxFontNameBytes) m_fontNameBlanks.append(byte);
+        return;
+    }
+    keepFontNameBlanks();
+    if (m_fontNameBytes.size() < kMaxFontNameBytes) m_fontNameBytes.append(byte);
+}
+
+void Reader::keepFontNameBlanks() {
+    m_fontNameBytes.append(m_fontNameBlanks.left(qMax(0, kMaxFontNameBytes - m_fontNameBytes.size())));
+    m_fontNameBlanks.clear();
+}
+
 void Reader::flushFontBytes() {
     if (m_fontNameBytes.isEmpty()) return;
     const int codePage = m_fontCodePages.value(m_tableFont, 0);
@@ -491,9 +510,10 @@ void Reader::flushFontBytes() {
 void Reader::finishFontEntry() {
     flushFontBytes();
     if (m_tableFont >= 0 && m_fonts.size() < kMaxTableEntries && !m_fonts.contains(m_tableFont))
-        m_fonts.insert(m_tableFont, m_fontName.trimmed().left(kMaxFontNameBytes));
+        m_fonts.insert(m_tableFont, m_fontName.left(kMaxFontNameBytes));
     m_tableFont = -1;
     m_fontName.clear();
+    m_fontNameBlanks.clear();
 }
 
 const RtfCharFormat& Reader::currentFormat() {

@@ -8,13 +8,23 @@ namespace lumarest {
 
 namespace {
 
-// Font names go into the table as 7-bit text; the characters RTF reserves there are dropped or escaped.
+// One byte as \'hh, which readers take as that byte whatever it is.
+void appendHexEscape(unsigned char byte, QByteArray& out) {
+    static const char hex[] = "0123456789abcdef";
+    out.append("\\'").append(hex[byte >> 4]).append(hex[byte & 15]);
+}
+
+// Font names go into the table as 7-bit text that RtfReader reads back as the same name: the
+// characters RTF reserves there are escaped, and so are control characters, the ";" that ends an
+// entry and blanks at either end (which the reader trims when they stand there unescaped).
 QByteArray fontNameForTable(const QString& name) {
     QByteArray out;
-    for (QChar ch : name) {
-        const char16_t c = ch.unicode();
-        if (c == ';' || c < 0x20) continue;
-        if (c == '\\' || c == '{' || c == '}')
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        const char16_t c = name[i].unicode();
+        const bool blankAtAnEnd = (c == ' ' && (i == 0 || i == name.size() - 1));
+        if (c < 0x20 || c == ';' || blankAtAnEnd)
+            appendHexEscape(static_cast<unsigned char>(c), out);
+        else if (c == '\\' || c == '{' || c == '}')
             out.append('\\').append(char(c));
         else if (c < 0x80)
             out.append(char(c));
@@ -80,7 +90,6 @@ void RtfWriter::writeText(const char* utf8, qsizetype length, int formatIndex, Q
         writeFormat(formatIndex, out);
         m_currentFormat = formatIndex;
     }
-    static const char hex[] = "0123456789abcdef";
     const auto* s = reinterpret_cast<const unsigned char*>(utf8);
     qsizetype i = 0;
     while (i < length) {
@@ -96,7 +105,7 @@ void RtfWriter::writeText(const char* utf8, qsizetype length, int formatIndex, Q
             out.append("\\tab ");
             ++i;
         } else if (c < 0x20) {
-            out.append("\\'").append(hex[c >> 4]).append(hex[c & 15]);
+            appendHexEscape(c, out);
             ++i;
         } else {
             // One character (an invalid byte is written as U+FFFD) as \u with a "?" fallback.

@@ -5,7 +5,6 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
-#include <QStandardPaths>
 #include <QUrl>
 
 namespace lumarest {
@@ -25,18 +24,29 @@ bool isAddress(const QString& text) {
     return scheme.match(text).hasMatch();
 }
 
-// The full path of a file as the shell finds it: relative names in the working folder (or the
-// current one), and a bare name that is not there on the PATH, as a command would be found.
-// Empty when there is no such file or folder.
+// An executable file of that name in one of the PATH's folders. Only absolute folders count: an
+// empty entry or "." would name the current folder, where anyone who can put a file may have
+// planted a program of a well-known name.
+QString findOnPath(const QString& name) {
+    for (const QString& folder : qEnvironmentVariable("PATH").split(':', Qt::SkipEmptyParts)) {
+        if (!QDir::isAbsolutePath(folder)) continue;
+        const QFileInfo candidate(QDir(folder).filePath(name));
+        if (candidate.isFile() && candidate.isExecutable()) return candidate.absoluteFilePath();
+    }
+    return QString();
+}
+
+// The full path of a file as the shell finds it: a bare name (no "/" in it) on the PATH alone, as
+// a command would be found, never in the current or working folder; other relative names in the
+// working folder (or the current one). Empty when there is no such file or folder.
 QString locate(const QString& file, const QString& workingFolder) {
+    if (!file.contains('/')) return findOnPath(file);
     QFileInfo info(file);
     if (info.isRelative()) {
         const QDir base(workingFolder.isEmpty() ? QDir::currentPath() : workingFolder);
         info = QFileInfo(base.filePath(file));
     }
-    if (info.exists()) return info.absoluteFilePath();
-    if (!file.contains('/')) return QStandardPaths::findExecutable(file);
-    return QString();
+    return info.exists() ? info.absoluteFilePath() : QString();
 }
 
 int openInDesktop(const QUrl& url) {
@@ -71,7 +81,7 @@ QString standInFor(const QString& windowsName) {
     for (const WindowsProgram& program : kWindowsPrograms) {
         if (windowsName.compare(QLatin1String(program.windowsName), Qt::CaseInsensitive) != 0) continue;
         for (const QString& standIn : program.standIns) {
-            const QString path = QStandardPaths::findExecutable(standIn);
+            const QString path = findOnPath(standIn);
             if (!path.isEmpty()) return path;
         }
         return QString();

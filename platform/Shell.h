@@ -10,8 +10,10 @@ namespace lumarest {
 //
 // "open": a web address ("https://...", "mailto:...") or a document or folder opens in the
 // desktop's application for it; a program (an executable file, a bare name found on the PATH) is
-// started with the argument list in the working folder (empty: this program's own). The arguments
-// go to the program as they are, one by one: nothing is ever run through a command interpreter.
+// started with the argument list in the working folder (empty: this program's own). A bare name
+// (no "/" in it) is looked for in the PATH's absolute folders only, never in the current or the
+// working folder. The arguments go to the program as they are, one by one: nothing is ever run
+// through a command interpreter.
 // The Windows programs asked for by name ("notepad.exe", "calc.exe", ...) start the desktop's
 // program for the same work, the first of its kind installed; "explorer.exe" opens the home folder
 // in the desktop's file manager.

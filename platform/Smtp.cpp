@@ -5,8 +5,11 @@
 #include <QMimeDatabase>
 #include <QRandomGenerator>
 #include <QSet>
+#include <arpa/inet.h>
+#include <chrono>
 #include <curl/curl.h>
 #include <memory>
+#include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 #include <vector>
@@ -17,6 +20,10 @@ namespace lumarest {
 
 void SmtpAbort::abort() {
     m_aborted = true;
+    shutSockets();
+}
+
+void SmtpAbort::shutSockets() {
     const std::lock_guard lock(m_mutex);
     // The transfer blocked on one of them wakes at once and fails; nothing more can be written.
     for (const int socket : m_sockets)
@@ -36,21 +43,65 @@ void SmtpAbort::closeSocket(int socket) {
     ::close(socket);
 }
 
-// libcurl's socket callbacks, so that every socket of a transfer is known to its abort.
+namespace {
+
+bool isLoopback(const in_addr& ip) {
+    return (ntohl(ip.s_addr) >> 24) == 127;
+}
+
+bool isLoopback(const in6_addr& ip) {
+    return IN6_IS_ADDR_LOOPBACK(&ip) || (IN6_IS_ADDR_V4MAPPED(&ip) && ip.s6_addr[12] == 127);
+}
+
+bool isLoopback(const curl_sockaddr& address) {
+    if (address.family == AF_INET)
+        return isLoopback(reinterpret_cast<const sockaddr_in*>(&address.addr)->sin_addr);
+    if (address.family == AF_INET6)
+        return isLoopback(reinterpret_cast<const sockaddr_in6*>(&address.addr)->sin6_addr);
+    return false;
+}
+
+// An address as libcurl reports it ("127.0.0.1", "::1").
+bool isLoopbackText(const char* text) {
+    in_addr ip4{};
+    in6_addr ip6{};
+    if (!text) return false;
+    if (inet_pton(AF_INET, text, &ip4) == 1) return isLoopback(ip4);
+    return inet_pton(AF_INET6, text, &ip6) == 1 && isLoopback(ip6);
+}
+
+} // namespace
+
+// libcurl's socket callbacks for one connection: every socket is known to the transfer's abort, and
+// where a password would cross the network in the clear, only a connection to this machine is made.
 struct SmtpSockets {
-    static curl_socket_t open(void* abort, curlsocktype, curl_sockaddr* address) {
+    explicit SmtpSockets(SmtpAbort& abort) : abort(abort) {}
+
+    SmtpAbort& abort;
+    // Refuse every address but the loopback ones; refusedRemote once one was refused.
+    bool loopbackOnly = false;
+    bool refusedRemote = false;
+
+    static curl_socket_t open(void* self, curlsocktype, curl_sockaddr* address) {
+        auto* sockets = static_cast<SmtpSockets*>(self);
+        if (sockets->loopbackOnly && !isLoopback(*address)) {
+            sockets->refusedRemote = true;
+            return CURL_SOCKET_BAD;
+        }
         const int socket = ::socket(address->family, address->socktype | SOCK_CLOEXEC, address->protocol);
         if (socket < 0) return CURL_SOCKET_BAD;
-        if (!static_cast<SmtpAbort*>(abort)->addSocket(socket)) {
+        if (!sockets->abort.addSocket(socket)) {
             ::close(socket);
             return CURL_SOCKET_BAD;
         }
         return socket;
     }
-    static int close(void* abort, curl_socket_t socket) {
-        static_cast<SmtpAbort*>(abort)->closeSocket(socket);
+    static int close(void* self, curl_socket_t socket) {
+        static_cast<SmtpSockets*>(self)->abort.closeSocket(socket);
         return 0;
     }
+    // Every socket of the transfer shut: whatever waits on one wakes and fails.
+    void shutAll() { abort.shutSockets(); }
 };
 
 namespace {
@@ -284,10 +335,6 @@ private:
     QSet<QByteArray> m_mechanisms;
 };
 
-int progress(void* abort, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
-    return static_cast<SmtpAbort*>(abort)->aborted() ? 1 : 0;
-}
-
 // What the server says besides its replies (the answer to NOOP) is of no use here.
 size_t ignoreReply(char*, size_t size, size_t count, void*) {
     return size * count;
@@ -306,10 +353,14 @@ template <typename T> using CurlPointer = std::unique_ptr<T, CurlDeleter>;
 
 // One connection to the server with everything both exchanges share: the address, TLS with
 // verification, no proxy, the time-outs, the trace and the abort.
+//
+// The idle time-out is kept here rather than by libcurl: once it has passed, the connection is shut,
+// so that libcurl does not wait again for the reply to the QUIT it sends on its way out.
 class Exchange {
 public:
     Exchange(const SmtpRequest& request, CURLU* url, SmtpAbort& abort)
-        : m_handle(curl_easy_init()), m_abort(abort) {
+        : m_abort(abort), m_sockets(abort), m_host(request.host.trimmed()),
+          m_idleTimeout(std::max(1, request.idleTimeoutMs)), m_handle(curl_easy_init()) {
         CURL* h = m_handle.get();
         m_error[0] = 0;
         curl_easy_setopt(h, CURLOPT_CURLU, url);
@@ -327,42 +378,83 @@ public:
             curl_easy_setopt(h, CURLOPT_CAINFO, bundle.constData());
             curl_easy_setopt(h, CURLOPT_CAPATH, nullptr);
         }
-        const long idleSeconds = std::max(1L, long((request.idleTimeoutMs + 999) / 1000));
+        // libcurl's own time-outs only stand behind this exchange's (see progress()).
+        const long backstopSeconds = 2 * long((m_idleTimeout.count() + 999) / 1000) + 5;
         curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, long(request.connectTimeoutMs));
-        curl_easy_setopt(h, CURLOPT_SERVER_RESPONSE_TIMEOUT, idleSeconds);
+        curl_easy_setopt(h, CURLOPT_SERVER_RESPONSE_TIMEOUT, backstopSeconds);
         curl_easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, 1L);
-        curl_easy_setopt(h, CURLOPT_LOW_SPEED_TIME, idleSeconds);
+        curl_easy_setopt(h, CURLOPT_LOW_SPEED_TIME, backstopSeconds);
         curl_easy_setopt(h, CURLOPT_VERBOSE, 1L);
-        curl_easy_setopt(h, CURLOPT_DEBUGFUNCTION, &Conversation::trace);
-        curl_easy_setopt(h, CURLOPT_DEBUGDATA, &m_conversation);
+        curl_easy_setopt(h, CURLOPT_DEBUGFUNCTION, &Exchange::trace);
+        curl_easy_setopt(h, CURLOPT_DEBUGDATA, this);
         curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
-        curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, &progress);
-        curl_easy_setopt(h, CURLOPT_XFERINFODATA, &m_abort);
+        curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, &Exchange::progress);
+        curl_easy_setopt(h, CURLOPT_XFERINFODATA, this);
         curl_easy_setopt(h, CURLOPT_OPENSOCKETFUNCTION, &SmtpSockets::open);
-        curl_easy_setopt(h, CURLOPT_OPENSOCKETDATA, &m_abort);
+        curl_easy_setopt(h, CURLOPT_OPENSOCKETDATA, &m_sockets);
         curl_easy_setopt(h, CURLOPT_CLOSESOCKETFUNCTION, &SmtpSockets::close);
-        curl_easy_setopt(h, CURLOPT_CLOSESOCKETDATA, &m_abort);
+        curl_easy_setopt(h, CURLOPT_CLOSESOCKETDATA, &m_sockets);
     }
+    Exchange(const Exchange&) = delete;
+    Exchange& operator=(const Exchange&) = delete;
 
     CURL* handle() const { return m_handle.get(); }
     const Conversation& conversation() const { return m_conversation; }
+    SmtpSockets& sockets() { return m_sockets; }
 
     // Runs the exchange; the outcome with the cause of a failure.
     SmtpResult perform() {
+        m_lastProgress = std::chrono::steady_clock::now();
         const CURLcode code = curl_easy_perform(m_handle.get());
         // The server took the message before an abort could stop it: it was sent.
         if (code == CURLE_OK) return {SmtpResult::Sent, QString()};
         if (m_abort.aborted()) return {SmtpResult::Aborted, QString()};
+        if (m_sockets.refusedRemote) return {SmtpResult::Failed, clearPasswordRefused(m_host)};
+        if (m_timedOut)
+            return {SmtpResult::Failed,
+                    QStringLiteral("The mail server %1 stopped answering: nothing came for %2 seconds.")
+                        .arg(m_host)
+                        .arg(m_idleTimeout.count() / 1000.0)};
         QString cause = m_conversation.refusal();
         if (cause.isEmpty()) cause = QString::fromUtf8(m_error[0] ? m_error : curl_easy_strerror(code));
         return {SmtpResult::Failed, cause};
     }
 
+    // The cause of a send refused because the password would cross the network unencrypted.
+    static QString clearPasswordRefused(const QString& host) {
+        return QStringLiteral("The mail server %1 offers no encrypted connection (STARTTLS), so the "
+                              "password was not sent: over the network it could be read by others.")
+            .arg(host);
+    }
+
 private:
-    CurlPointer<CURL> m_handle;
+    // Every line and every piece of data in either direction is progress.
+    static int trace(CURL* handle, curl_infotype type, char* data, size_t size, void* self) {
+        auto* exchange = static_cast<Exchange*>(self);
+        if (type != CURLINFO_TEXT) exchange->m_lastProgress = std::chrono::steady_clock::now();
+        return Conversation::trace(handle, type, data, size, &exchange->m_conversation);
+    }
+
+    // Called by libcurl at least once a second while it waits, also for replies after the data.
+    static int progress(void* self, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+        auto* exchange = static_cast<Exchange*>(self);
+        if (exchange->m_abort.aborted()) return 1;
+        if (std::chrono::steady_clock::now() - exchange->m_lastProgress < exchange->m_idleTimeout) return 0;
+        exchange->m_timedOut = true;
+        exchange->m_sockets.shutAll();
+        return 1;
+    }
+
     SmtpAbort& m_abort;
+    SmtpSockets m_sockets;
     Conversation m_conversation;
+    const QString m_host;
+    const std::chrono::milliseconds m_idleTimeout;
+    std::chrono::steady_clock::time_point m_lastProgress = std::chrono::steady_clock::now();
+    bool m_timedOut = false;
     char m_error[CURL_ERROR_SIZE];
+    // Last, so that it goes first: closing the handle may still call back into the members above.
+    CurlPointer<CURL> m_handle;
 };
 
 // The server's address as a URL; none (and the cause) for a name that cannot be one.
@@ -411,9 +503,15 @@ SmtpResult sendMail(const SmtpRequest& request, SmtpAbort* abort) {
         if (const SmtpResult probed = probe.perform(); !probed.sent()) return probed;
         startTls = probe.conversation().offersStartTls();
         login = !request.login.isEmpty() && probe.conversation().offersLogin();
+        const char* connectedTo = nullptr;
+        curl_easy_getinfo(probe.handle(), CURLINFO_PRIMARY_IP, &connectedTo);
+        if (login && !startTls && !isLoopbackText(connectedTo))
+            return {SmtpResult::Failed, Exchange::clearPasswordRefused(request.host.trimmed())};
     }
 
     Exchange send(request, url.get(), aborting);
+    // The name may lead elsewhere this time: a password in the clear still goes only to this machine.
+    send.sockets().loopbackOnly = login && !startTls;
     CURL* h = send.handle();
     curl_easy_setopt(h, CURLOPT_USE_SSL, long(startTls ? CURLUSESSL_ALL : CURLUSESSL_NONE));
     const QByteArray user = request.login.toUtf8();

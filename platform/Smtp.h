@@ -29,9 +29,14 @@ struct SmtpRequest {
     QByteArray text;
     QList<MailAttachment> attachments;
     // The login, sent with AUTH LOGIN only when the server offers LOGIN; none for an empty login.
+    // The password never crosses the network unencrypted: to a server that offers no STARTTLS it
+    // goes only when the connection is to this machine (a loopback address), otherwise the send
+    // fails before the login.
     QString login;
     QString password;
     // Time-outs: for the connection to be made, and without any progress (a reply or data moving).
+    // Once the idle time-out has passed, the connection is shut at once: nothing more is waited for,
+    // not even the reply to QUIT.
     int connectTimeoutMs = 30000;
     int idleTimeoutMs = 60000;
 };
@@ -59,6 +64,8 @@ private:
     // aborted, and closed under the lock, so abort() never shuts a number the system gave again.
     bool addSocket(int socket);
     void closeSocket(int socket);
+    // Shuts every socket of the transfer (abort() and the idle time-out).
+    void shutSockets();
 
     std::atomic<bool> m_aborted{false};
     std::mutex m_mutex;

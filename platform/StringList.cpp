@@ -1,12 +1,10 @@
 #include "platform/StringList.h"
 
 #include "platform/RegularFile.h"
+#include "platform/TextCodec.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
-#include <QStringDecoder>
-#include <QStringEncoder>
 
 namespace lumarest {
 
@@ -49,13 +47,11 @@ QByteArray withCrLfAfterEveryLine(const QByteArray& bytes) {
 }
 
 QString fromSystemCodePage(const QByteArray& bytes) {
-    QStringDecoder decoder(QStringDecoder::System);
-    return decoder.decode(bytes);
+    return textcodec::toQStringKeepingBytes(bytes);
 }
 
 QByteArray toSystemCodePage(const QString& text) {
-    QStringEncoder encoder(QStringEncoder::System);
-    return encoder.encode(text);
+    return textcodec::fromQStringKeepingBytes(text);
 }
 
 bool readFileBytes(const QString& path, QByteArray& bytes) {
@@ -80,17 +76,8 @@ bool StringList::saveToFile(const QString& path) const {
 
 bool writeFileAtomically(const QString& path, const QByteArray& bytes,
                          QFileDevice::Permissions newFilePermissions) {
-    const bool isNew = !QFileInfo::exists(path);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) return false;
-    if (isNew && newFilePermissions) file.setPermissions(newFilePermissions);
-    // A write that fits the buffer only reaches the disk at the flush, and the commit would put the
-    // file in place even when that failed (a full disk): the flush is checked first.
-    if (file.write(bytes) != bytes.size() || !file.flush()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    return replaceFileContent(
+        path, [&bytes](QIODevice& file) { return file.write(bytes) == bytes.size(); }, newFilePermissions);
 }
 
 } // namespace lumarest

@@ -15,12 +15,15 @@ QString joinLines(const QStringList& lines);
 // CR LF, the bytes between the line breaks kept as they are.
 QByteArray withCrLfAfterEveryLine(const QByteArray& bytes);
 
-// Text in the system's ANSI code page (the locale's encoding).
+// Text in the system's ANSI code page (the locale's encoding, UTF-8), byte for byte: a byte that is
+// not UTF-8 (a file name in another encoding, a last character cut off) comes back as the same byte
+// (see textcodec::toQStringKeepingBytes).
 QString fromSystemCodePage(const QByteArray& bytes);
 QByteArray toSystemCodePage(const QString& text);
 
 // An ordered list of text lines (duplicates allowed, not sorted) read from and written to plain
-// text files in the system code page.
+// text files in the system code page; lines the program did not change are written back as their
+// very bytes.
 class StringList : public QStringList {
 public:
     using QStringList::QStringList;

@@ -119,7 +119,11 @@ int validSequenceLength(const unsigned char* s, qsizetype available) {
     return length;
 }
 
-QString toQString(const char* bytes, qsizetype length) {
+namespace {
+
+// Bytes to a QString; each byte that starts no valid sequence becomes what unitOf gives for it.
+template <typename InvalidByteUnit>
+QString decode(const char* bytes, qsizetype length, InvalidByteUnit unitOf) {
     QString result(length, Qt::Uninitialized);
     QChar* out = result.data();
     const auto* s = reinterpret_cast<const unsigned char*>(bytes);
@@ -131,7 +135,7 @@ QString toQString(const char* bytes, qsizetype length) {
         }
         const int n = validSequenceLength(s + i, length - i);
         if (n == 0) {
-            *out++ = QChar(kReplacement);
+            *out++ = QChar(unitOf(s[i]));
             ++i;
             continue;
         }
@@ -147,6 +151,49 @@ QString toQString(const char* bytes, qsizetype length) {
         i += n;
     }
     result.truncate(out - result.constData());
+    return result;
+}
+
+// A byte kept in a QString: the lone surrogates U+DC80 to U+DCFF stand for the bytes 0x80 to 0xFF
+// (the bytes below are always valid on their own).
+constexpr char16_t kKeptByteBase = 0xDC00;
+
+bool isKeptByte(char16_t unit) {
+    return unit >= kKeptByteBase + 0x80 && unit <= kKeptByteBase + 0xFF;
+}
+
+} // namespace
+
+QString toQString(const char* bytes, qsizetype length) {
+    return decode(bytes, length, [](unsigned char) { return kReplacement; });
+}
+
+QString toQStringKeepingBytes(const QByteArray& bytes) {
+    return decode(bytes.constData(), bytes.size(),
+                  [](unsigned char byte) { return char16_t(kKeptByteBase + byte); });
+}
+
+QByteArray fromQStringKeepingBytes(const QString& text) {
+    QByteArray result(text.size() * 3, Qt::Uninitialized);
+    char* p = result.data();
+    const qsizetype n = text.size();
+    const char16_t* u = reinterpret_cast<const char16_t*>(text.constData());
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = u[i];
+        if (c < 0x80) {
+            *p++ = char(c);
+        } else if (c >= 0xD800 && c <= 0xDBFF && i + 1 < n && u[i + 1] >= 0xDC00 && u[i + 1] <= 0xDFFF) {
+            p = putUtf8(0x10000 + ((char32_t(c) - 0xD800) << 10) + (u[i + 1] - 0xDC00), p);
+            ++i;
+        } else if (isKeptByte(c)) {
+            *p++ = char(c - kKeptByteBase);
+        } else if (c >= 0xD800 && c <= 0xDFFF) {
+            p = putUtf8(kReplacement, p); // a lone surrogate that stands for no byte
+        } else {
+            p = putUtf8(c, p);
+        }
+    }
+    result.truncate(p - result.constData());
     return result;
 }
 

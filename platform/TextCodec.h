@@ -21,6 +21,13 @@ inline QString toQString(const QByteArray& bytes) {
     return toQString(bytes.constData(), bytes.size());
 }
 
+// Bytes of other programs' and users' text files (lists, settings, file names) to a QString and back,
+// byte for byte: valid UTF-8 is read as its characters; every other byte (a character cut off at the
+// end among them) becomes the lone surrogate U+DC80 to U+DCFF of its value, which is written back as
+// that byte. Any other lone surrogate is written as U+FFFD.
+QString toQStringKeepingBytes(const QByteArray& bytes);
+QByteArray fromQStringKeepingBytes(const QString& text);
+
 // Text to buffer bytes: CR LF and lone CR become LF; a lone surrogate becomes U+FFFD.
 QByteArray fromQString(const QString& text);
 

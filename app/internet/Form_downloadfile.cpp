@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMouseEvent>
 #include <QProgressBar>
 #include <QRadioButton>
@@ -102,7 +103,8 @@ TLumarestButton* addButton(QWidget* parent, const char* name, const QString& cap
 
 TDownloadFiles::TDownloadFiles(QWidget* Owner)
     : TBaseForm(Owner, QStringLiteral("Download File Wizard"),
-                QStringLiteral("This wizard will help you download a file from the internet."), 440, 267) {
+                QStringLiteral("This wizard will help you download a file from the internet."), 440, 267),
+      m_largestDocument(lumarest::RichEdit::kLargestDocument) {
     Pages = new QStackedWidget(this);
     Pages->setObjectName(QStringLiteral("Pages"));
     Pages->setGeometry(8, 62, kPageWidth, kPageHeight);
@@ -223,7 +225,14 @@ void TDownloadFiles::buildPages() {
 
     page = addPage("fail", QStringLiteral("Woops.  Failed to download file."));
     addPicture(page, QStyle::SP_MessageBoxCritical, 8, 32);
-    addText(page, QString::fromLatin1(kFailText), 40, 32, 376, 130);
+    m_failText = addText(page, QString::fromLatin1(kFailText), 40, 32, 376, 130);
+    // Placed under the text once that is laid out in the font in use (see showFailure()).
+    lbFailCause = addText(page, QString(), 8, 146, 408, 20);
+    lbFailCause->setObjectName(QStringLiteral("lbFailCause"));
+    // Words from the server (its reason, an address it names) are shown as they are, never as markup.
+    lbFailCause->setTextFormat(Qt::PlainText);
+    // The user may copy the cause, to look it up or pass it on.
+    lbFailCause->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
     page = addPage("complete", QStringLiteral("Download Completed Sucsessfully"));
     addPicture(page, QStyle::SP_DialogApplyButton, 8, 32);
@@ -419,10 +428,12 @@ void TDownloadFiles::StartDownload() {
         request.userName = LoginID->text();
         request.password = LoginPWD->text();
     }
-    if (DO_File->isChecked())
+    if (DO_File->isChecked()) {
         Http->getToFile(request, DownloadTo->text());
-    else
+    } else {
+        request.maxBodyBytes = m_largestDocument;
         Http->get(request);
+    }
 }
 
 void TDownloadFiles::HttpFinished(const lumarest::HttpResult& result) {
@@ -436,21 +447,42 @@ void TDownloadFiles::HttpFinished(const lumarest::HttpResult& result) {
 
 void TDownloadFiles::finishDownload(const lumarest::HttpResult& result) {
     Anim->SetActive(false);
-    if (result.succeeded && DO_Open->isChecked()) {
-        lb_RD->hide();
-        // The body becomes the document as a plain file's bytes do when opened; when the user keeps
-        // the old document, the body is dropped.
-        if (NewDocument()) {
-            QBuffer body;
-            body.setData(result.body);
-            body.open(QIODevice::ReadOnly);
-            GetEditor()->loadFromDevice(body, lumarest::StreamFormat::PlainText);
-        }
-    } else if (result.succeeded) {
-        lb_RD->show();
-    }
     setTransferButtonsEnabled(true);
-    showPage(result.succeeded ? QStringLiteral("complete") : QStringLiteral("fail"));
+    if (result.tooLarge && DO_Open->isChecked()) {
+        showFailure(
+            QStringLiteral("The file is larger than %1, the largest document Lumarest Notepad opens. "
+                           "Download it to your computer instead.")
+                .arg(QLocale().formattedDataSize(m_largestDocument)));
+        return;
+    }
+    if (!result.succeeded) {
+        showFailure(result.cause);
+        return;
+    }
+    lb_RD->setVisible(DO_File->isChecked());
+    // The body becomes the document as a plain file's bytes do when opened; when the user keeps
+    // the old document, the body is dropped.
+    if (DO_Open->isChecked() && NewDocument()) {
+        QBuffer body;
+        body.setData(result.body);
+        body.open(QIODevice::ReadOnly);
+        QString error;
+        if (!GetEditor()->loadFromDevice(body, lumarest::StreamFormat::PlainText, &error)) {
+            showFailure(QStringLiteral("Lumarest Notepad cannot open the file: %1").arg(error));
+            return;
+        }
+    }
+    showPage(QStringLiteral("complete"));
+}
+
+void TDownloadFiles::showFailure(const QString& cause) {
+    // The cause takes the room the fixed text leaves at the bottom of the page.
+    const int textBottom = m_failText->y() + m_failText->heightForWidth(m_failText->width());
+    m_failText->resize(m_failText->width(), textBottom - m_failText->y());
+    const int top = std::min(textBottom + 6, kPageHeight - lbFailCause->fontMetrics().lineSpacing());
+    lbFailCause->setGeometry(8, top, kPageWidth - 16, kPageHeight - top);
+    lbFailCause->setText(cause);
+    showPage(QStringLiteral("fail"));
 }
 
 void TDownloadFiles::setTransferButtonsEnabled(bool enabled) {

@@ -49,6 +49,8 @@ public:
     TAnimate* Anim;
     QLabel* lbStatus;
     QProgressBar* pb;
+    // Page "fail": why the transfer failed, in plain words.
+    QLabel* lbFailCause;
     // Page "complete"
     QLabel* lb_RD;
 
@@ -77,6 +79,10 @@ public:
     // Shows "downloading" and starts the transfer; its end shows "complete" or "fail".
     void StartDownload();
 
+    // The longest body "Open the document" takes: a longer one fails the transfer as soon as it
+    // passes it. The editor's largest document unless set.
+    void setLargestDocument(qint64 bytes) { m_largestDocument = bytes; }
+
     // The name of the page shown.
     QString currentPageName() const;
     // Shows the page of this name with the focus on its first field (on Next for pages without).
@@ -92,9 +98,14 @@ private:
     void HttpFinished(const lumarest::HttpResult& result);
     void finishDownload(const lumarest::HttpResult& result);
     void setTransferButtonsEnabled(bool enabled);
+    // Shows "fail" with its cause.
+    void showFailure(const QString& cause);
 
     // How the progress bar counts: bytes shifted right so that any length fits its int range.
     int m_progressShift = 0;
+    qint64 m_largestDocument;
+    // The fixed text of page "fail", above the cause.
+    QLabel* m_failText = nullptr;
     // The transfer ended while the user was being asked whether to abort it: its outcome, shown
     // once the question is answered.
     bool m_askingToAbort = false;

@@ -172,6 +172,9 @@ void TEditAccounts::btnAddClick(QObject*) {
     }
     refillAccounts();
     ClearFields();
+    // The next account starts in the name field; the Add button, disabled now, would hand the
+    // focus on to "&Close".
+    an->setFocus();
 }
 
 void TEditAccounts::btnDeleteClick(QObject*) {

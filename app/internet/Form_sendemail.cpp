@@ -83,6 +83,8 @@ TSendEmail::TSendEmail(QWidget* Owner)
     btnOK->setEnabled(false);
     LumarestButton4 = addButton(this, QStringLiteral("&Cancel"), "LumarestButton4", {368, 396, 80, 23});
     LumarestButton4->setModalResult(mrCancel);
+    // Escape presses it, as it presses the cancel button of every other dialog.
+    LumarestButton4->setCancel(true);
 
     QWidget* tabOrder[] = {ei_subject, ei_sendto,   ei_cc, ei_bcc,          accounts,        LumarestButton1,
                            btnDelete,  attachments, btnOK, LumarestButton4, LumarestButton5, ei_password};

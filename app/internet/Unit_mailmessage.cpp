@@ -6,9 +6,11 @@
 
 namespace {
 
-constexpr qsizetype kFoldAt = 78;       // where header lines are folded when they can be
-constexpr qsizetype kLineLimit = 998;   // what no line of a message may pass
-constexpr qsizetype kEncodedBytes = 45; // UTF-8 bytes per encoded word: 60 base64 characters, 72 in all
+constexpr qsizetype kFoldAt = 78;     // where header lines are folded when they can be
+constexpr qsizetype kLineLimit = 998; // what no line of a message may pass
+// UTF-8 bytes per encoded word: 52 base64 characters, 64 in all, so that a line holding one, even the
+// first after "Subject: ", stays within the 76 characters such lines may have.
+constexpr qsizetype kEncodedBytes = 39;
 
 bool isPrintableAscii(const QString& text) {
     return std::all_of(text.begin(), text.end(),
@@ -35,19 +37,31 @@ QByteArray encodedWords(const QString& text) {
 }
 
 // A header line folded before blanks so that its lines stay within 78 characters where the words
-// allow it. Unfolding (removing the CR LF) gives the line back exactly.
+// allow it. A fold goes only before a blank that something other than a blank follows, and not
+// before the value's first word: no line is blank alone, and the value does not begin with a blank
+// (readers would show one). Unfolding (removing the CR LF) gives the line back exactly.
 QByteArray fold(const QByteArray& line) {
-    const QByteArrayList words = line.split(' ');
-    QByteArray folded;
-    QByteArray current = words.first();
-    for (qsizetype i = 1; i < words.size(); ++i) {
-        if (current.size() + 1 + words[i].size() > kFoldAt && !current.trimmed().isEmpty()) {
-            folded += current + "\r\n";
-            current.clear();
-        }
-        current += ' ' + words[i];
+    QList<qsizetype> foldPoints;
+    bool inValue = false;
+    for (qsizetype i = line.indexOf(':') + 1; i + 1 < line.size(); ++i) {
+        if (line[i] != ' ')
+            inValue = true;
+        else if (inValue && line[i + 1] != ' ')
+            foldPoints << i;
     }
-    return folded + current;
+    QByteArray folded;
+    qsizetype lineStart = 0;
+    qsizetype next = 0;
+    while (line.size() - lineStart > kFoldAt && next < foldPoints.size()) {
+        // The last point that keeps the line within the limit; a word too long for it gets a line
+        // of its own.
+        qsizetype foldAt = foldPoints[next++];
+        while (next < foldPoints.size() && foldPoints[next] - lineStart <= kFoldAt)
+            foldAt = foldPoints[next++];
+        folded += line.mid(lineStart, foldAt - lineStart) + "\r\n";
+        lineStart = foldAt;
+    }
+    return folded + line.mid(lineStart);
 }
 
 bool linesWithinLimit(const QByteArray& header) {
@@ -130,7 +144,10 @@ QString WithoutControls(const QString& text) {
 }
 
 QByteArray TextHeader(const QByteArray& name, const QString& value) {
-    if (isPrintableAscii(value) && !value.contains(QLatin1String("=?"))) {
+    // Readers take "=?" for the start of an encoded word and drop blanks before the value: such text
+    // is encoded too, so that it reads back as typed.
+    if (isPrintableAscii(value) && !value.contains(QLatin1String("=?")) &&
+        !value.startsWith(QLatin1Char(' '))) {
         const QByteArray folded = fold(name + ": " + value.toLatin1());
         if (linesWithinLimit(folded)) return folded;
     }
@@ -180,6 +197,16 @@ bool BuildMailRequest(const MailMessage& message, const QDateTime& now, lumarest
         AddressHeader("From", {Mailbox(WithoutControls(message.FromName).trimmed(), fromAddress)}),
         AddressHeader("To", to)};
     if (!cc.isEmpty()) request->headers << AddressHeader("Cc", cc);
+    // Folding goes at blanks: an entry without any that passes a line's limit cannot be sent.
+    const char* const fields[] = {"From", "Send to", "CC"};
+    for (qsizetype i = 0; i < request->headers.size(); ++i) {
+        if (linesWithinLimit(request->headers[i])) continue;
+        *cause = QStringLiteral("An entry of \"%1\" is longer than a line of mail may be (%2 characters). "
+                                "Separate addresses with commas.")
+                     .arg(QLatin1String(fields[i]))
+                     .arg(kLineLimit);
+        return false;
+    }
     request->headers << TextHeader("Subject", WithoutControls(message.Subject))
                      << "Date: " + now.toString(Qt::RFC2822Date).toLatin1() << messageId(fromAddress);
     request->text = message.Body;

@@ -45,6 +45,6 @@ QString Mailbox(const QString& displayName, const QString& address);
 
 // The request for the server: envelope (sender; To, Cc, Bcc recipients in this order), header
 // (From, To, Cc, Subject, Date, Message-ID, never Bcc), text and attachments. False with the cause
-// when the To text holds no address.
+// when the To text holds no address, or an entry too long for a header line (998 characters).
 bool BuildMailRequest(const MailMessage& message, const QDateTime& now, lumarest::SmtpRequest* request,
                       QString* cause);

@@ -7,6 +7,7 @@
 
 #include "Unit_tools.h"
 #include "passages/Unit_passages.h"
+#include "platform/DropDownField.h"
 #include "platform/RichEdit.h"
 
 TCreatePassage* CreatePassage = nullptr;
@@ -49,8 +50,8 @@ TCreatePassage::TCreatePassage(QWidget* Owner)
     Label2 = label(this, "Passage name: ", 12, 217);
     auto* nameBox = new PassageNameBox(this);
     nameBox->setObjectName(QStringLiteral("PassageName"));
-    nameBox->setEditable(true);
-    nameBox->setInsertPolicy(QComboBox::NoInsert);
+    // The existing names are offered to choose; a typed name is stored as typed.
+    lumarest::makeEditableDropDown(nameBox);
     nameBox->setGeometry(100, 213, 302, 21);
     nameBox->onDropDown = [this] { PassageNameChange(PassageName); };
     PassageName = nameBox;

@@ -60,6 +60,9 @@ TInsertPassage::TInsertPassage(QWidget* Owner)
     connect(btnDelete, &QPushButton::clicked, this, [this] { btnDeleteClick(btnDelete); });
     connect(LumarestButton1, &QPushButton::clicked, this, [this] { LumarestButton1Click(LumarestButton1); });
 
+    // The arrow keys choose a passage as soon as the dialog opens.
+    PsgList->setFocus();
+
     FormCreate(this);
 }
 

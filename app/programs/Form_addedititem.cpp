@@ -52,6 +52,11 @@ void TAddEditItem::AddEditItemChange(QObject*) {
     btnOK->setEnabled(!ProgramName->text().isEmpty() && !ProgramFile->text().isEmpty());
 }
 
+void TAddEditItem::done(int result) {
+    if (result == mrOk && AcceptEntry && !AcceptEntry()) return;
+    TBaseForm::done(result);
+}
+
 void TAddEditItem::RxSpeedButton1Click(QObject*) {
     // The main window's open dialog as it stands: its filter and folder stay the user's.
     if (ExecuteOpenDialog()) ProgramFile->setText(GetOpenDialogFileName());

@@ -1,4 +1,6 @@
 #pragma once
+#include <functional>
+
 #include "dialogs/Form_baseform.h"
 
 class QLabel;
@@ -9,7 +11,8 @@ class SpeedButton;
 
 // "Add/Edit Item": one entry of a program list, a name and the program it starts. OK (mrOk) is
 // offered while both are filled in; the caller reads ProgramName and ProgramFile afterwards. For an
-// edit the caller makes the name read-only.
+// edit the caller makes the name read-only. The caller may check the entry when OK is pressed: a
+// refused entry keeps the dialog open with what the user typed, to be corrected or cancelled.
 class TAddEditItem : public TBaseForm {
     Q_OBJECT
 public:
@@ -23,8 +26,15 @@ public:
     TLumarestButton* btnOK;
     TLumarestButton* LumarestButton2; // "&Cancel"
 
+    // Runs when OK is pressed; false (after it told the user why) keeps the dialog open. None: every
+    // entry is taken.
+    std::function<bool()> AcceptEntry;
+
     void AddEditItemChange(QObject* Sender);
     void RxSpeedButton1Click(QObject* Sender);
+
+public slots:
+    void done(int result) override;
 };
 
 extern TAddEditItem* AddEditItem;

@@ -102,6 +102,13 @@ bool TConfigureList::runItemDialog(const QString& fixedName, const QString& prog
         AddEditItem->ProgramName->setText(fixedName);
         AddEditItem->ProgramFile->setText(program);
     }
+    TAddEditItem* dialog = AddEditItem;
+    dialog->AcceptEntry = [this, dialog, isNew = fixedName.isEmpty()] {
+        const QString refusal = refusalOf(dialog->ProgramName->text(), dialog->ProgramFile->text(), isNew);
+        if (refusal.isEmpty()) return true;
+        refuseAction(refusal);
+        return false;
+    };
     Deactivate();
     const bool confirmed = AddEditItem->exec() == mrOk;
     Activate();
@@ -112,18 +119,17 @@ bool TConfigureList::runItemDialog(const QString& fixedName, const QString& prog
     return confirmed;
 }
 
+QString TConfigureList::refusalOf(const QString& name, const QString& program, bool isNew) const {
+    if (!IsStorableListEntry(name, program)) return QLatin1String(kCannotBeStored);
+    if (isNew && ConfiguredList->IndexOfKey(name) >= 0)
+        return QStringLiteral("This item already exists.  You must either remove the current item and add "
+                              "the new item or edit the current item!");
+    return QString();
+}
+
 void TConfigureList::LumarestButton1Click(QObject*) {
     QString name, program;
     if (!runItemDialog(QString(), QString(), name, program)) return;
-    if (!IsStorableListEntry(name, program)) {
-        refuseAction(QLatin1String(kCannotBeStored));
-        return;
-    }
-    if (ConfiguredList->IndexOfKey(name) >= 0) {
-        refuseAction(QStringLiteral("This item already exists.  You must either remove the current item and "
-                                    "add the new item or edit the current item!"));
-        return;
-    }
     ConfiguredList->AddItem(name, program);
     RefreshItems();
 }
@@ -133,10 +139,6 @@ void TConfigureList::btnEditClick(QObject*) {
     if (selected.isEmpty()) return;
     QString name, program;
     if (!runItemDialog(selected, ConfiguredList->ValueOfKey(selected), name, program)) return;
-    if (!IsStorableListEntry(selected, program)) {
-        refuseAction(QLatin1String(kCannotBeStored));
-        return;
-    }
     ConfiguredList->SetValueAt(ConfiguredList->IndexOfKey(selected), program);
     RefreshItems();
 }

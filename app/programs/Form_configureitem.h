@@ -44,8 +44,11 @@ public slots:
 
 private:
     // Runs the Add/Edit dialog nested (this dialog painted inactive meanwhile), empty for a new
-    // entry or on an entry whose name cannot change. False when it was cancelled.
+    // entry or on an entry whose name cannot change. An entry the list cannot take is refused while
+    // the dialog stays open. False when it was cancelled.
     bool runItemDialog(const QString& fixedName, const QString& program, QString& name, QString& newProgram);
+    // The message that refuses an entry, or the empty text when the list can take it.
+    QString refusalOf(const QString& name, const QString& program, bool isNew) const;
 };
 
 extern TConfigureList* ConfigureList;

@@ -1,18 +1,19 @@
 #include "programs/Form_history.h"
 
-#include <QFileInfo>
 #include <QSignalBlocker>
 
 #include "LumarestNotepad.h"
 #include "Unit_tools.h"
+#include "platform/RegularFile.h"
 
 TFormHistory* FormHistory = nullptr;
 
 namespace {
 
-// A name the history can still open: an existing file, not a folder.
+// A name the history can still open: an existing file, not a folder (also one whose name is not
+// UTF-8, which Qt's own file classes cannot find).
 bool isExistingFile(const QString& name) {
-    return !name.isEmpty() && QFileInfo(name).isFile();
+    return lumarest::isRegularFile(name);
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 
 #include "LumarestNotepad.h"
 #include "Unit_tools.h"
+#include "platform/DropDownField.h"
 #include "platform/Shell.h"
 #include "platform/SpeedButton.h"
 
@@ -32,9 +33,8 @@ TRunWindowsDosCommand::TRunWindowsDosCommand(QWidget* Owner)
         group->setGeometry(8, top, 381, 45);
         field = new QComboBox(group);
         field->setObjectName(QLatin1String(fieldName));
-        field->setEditable(true);
-        // The histories fill the list; what the user types is added there by OK, not by Enter.
-        field->setInsertPolicy(QComboBox::NoInsert);
+        // The histories fill the list; what the user types runs as typed, and OK adds it there.
+        lumarest::makeEditableDropDown(field);
         field->setGeometry(8, 16, 333, 21);
         browse = new lumarest::SpeedButton(group);
         browse->setObjectName(QLatin1String(browseName));

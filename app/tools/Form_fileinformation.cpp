@@ -5,6 +5,9 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QStyle>
+#include <QStyleOptionFrame>
+#include <algorithm>
 
 #include "Unit_tools.h"
 #include "platform/FileTimes.h"
@@ -21,6 +24,9 @@ const char* const kMonthNames[12] = {"January", "Febuary", "March",     "April",
                                      "July",    "Auguest", "September", "October", "November", "December"};
 const QString kNoInformation = QStringLiteral("No information is avilable for this field!");
 const QString kNoFileTime = QStringLiteral("The file time could not be gotten!");
+const QString kSavedText = QStringLiteral("Saved!");
+const QString kUnsavedText = QStringLiteral("Unsaved!");
+const QString kNotUpToDateText = QStringLiteral("Not Up-To-Date!");
 
 // A labelled field of the dialog: read-only in the button-face colours unless it may be edited.
 QLineEdit* addField(QWidget* parent, const char* name, const QString& label, int labelLeft, int left,
@@ -31,6 +37,22 @@ QLineEdit* addField(QWidget* parent, const char* name, const QString& label, int
     field->setReadOnly(readOnly);
     tools::setEditColours(field, clBtnFace, tools::clBtnText);
     return field;
+}
+
+// The width a one-line field needs to show a text whole: the text, the caret, the two pixels the
+// field keeps at each side of them, and the field's frame.
+int fieldWidthFor(const QLineEdit* field, const QString& text) {
+    QStyleOptionFrame frame;
+    frame.initFrom(field);
+    frame.rect = field->rect();
+    frame.lineWidth =
+        field->hasFrame() ? field->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &frame, field) : 0;
+    const QMargins margins = field->textMargins();
+    const int contents =
+        field->fontMetrics().horizontalAdvance(text) + 1 + 2 * 2 + margins.left() + margins.right();
+    return field->style()
+        ->sizeFromContents(QStyle::CT_LineEdit, &frame, QSize(contents, field->height()), field)
+        .width();
 }
 
 } // namespace
@@ -75,8 +97,27 @@ TFileInformation::TFileInformation(QWidget* Owner)
     LumarestButton1->setCancel(true);
     LumarestButton1->setModalResult(mrOk);
 
+    widenForStateTexts();
     FileDateEdits = {dd_opened, dd_modified, dd_created};
     FormCreate(this);
+}
+
+void TFileInformation::widenForStateTexts() {
+    // The designed 45 pixels of "Saved:" hold "Saved!" but not "Not Up-To-Date!": the field takes
+    // the width of its longest text, and the dialog grows to the right by as much, its right-hand
+    // parts keeping their place against the right edge.
+    int needed = fd_saved->width();
+    for (const QString& text : {kSavedText, kUnsavedText, kNotUpToDateText})
+        needed = std::max(needed, fieldWidthFor(fd_saved, text));
+    const int grow = needed - fd_saved->width();
+    if (grow <= 0) return;
+    fd_saved->resize(needed, fd_saved->height());
+    for (QWidget* stretched :
+         std::initializer_list<QWidget*>{GroupBox1, fd_filename, fd_directory, fd_fileclass, GroupBox2,
+                                         dd_opened, dd_modified, dd_created})
+        stretched->resize(stretched->width() + grow, stretched->height());
+    LumarestButton1->move(LumarestButton1->x() + grow, LumarestButton1->y());
+    resize(width() + grow, height());
 }
 
 void TFileInformation::FormCreate(QObject*) {
@@ -94,13 +135,13 @@ void TFileInformation::FormCreate(QObject*) {
 void ShowDocumentDetails(TFileInformation* Dialog) {
     switch (GetDocumentState()) {
     case DocumentSaved:
-        Dialog->fd_saved->setText(QStringLiteral("Saved!"));
+        Dialog->fd_saved->setText(kSavedText);
         break;
     case DocumentUnsaved:
-        Dialog->fd_saved->setText(QStringLiteral("Unsaved!"));
+        Dialog->fd_saved->setText(kUnsavedText);
         break;
     default:
-        Dialog->fd_saved->setText(QStringLiteral("Not Up-To-Date!"));
+        Dialog->fd_saved->setText(kNotUpToDateText);
         break;
     }
     lumarest::RichEdit* editor = GetEditor();

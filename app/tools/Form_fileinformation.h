@@ -31,6 +31,9 @@ public:
     TLumarestButton* LumarestButton1; // "&Close"
 
     void FormCreate(QObject* Sender);
+
+private:
+    void widenForStateTexts();
 };
 
 // The date fields in the order the date routine fills them: last opened, last modified, created.

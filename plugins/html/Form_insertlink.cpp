@@ -10,6 +10,7 @@
 
 #include "DialogParts.h"
 #include "html.h"
+#include "platform/DropDownField.h"
 #include "platform/MessageBox.h"
 
 TInsertLink* InsertLink = nullptr;
@@ -87,7 +88,7 @@ TInsertLink::TInsertLink(QWidget* owner) : QDialog(owner) {
     wFrame = new QComboBox(webPage);
     wFrame->setObjectName("wFrame");
     wFrame->setGeometry(88, 28, 200, 21);
-    wFrame->setEditable(true);
+    lumarest::makeEditableDropDown(wFrame);
     wFrame->addItems({"_blank", "_parent", "_self", "_top"});
     wFrame->setCurrentIndex(-1);
     Pages->addWidget(webPage);

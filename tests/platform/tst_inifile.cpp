@@ -39,3 +39,18 @@ TEST_F(IniFileTest, BindingCreatesNothingAndFailedWritesRaise) {
     EXPECT_THROW(unwritable.writeString("s", "k", "v"), lumarest::Exception);
     EXPECT_THROW({ lumarest::IniFile folder(workFolder()); }, lumarest::Exception);
 }
+
+// An account file holding bytes that are not UTF-8 keeps them through a write of another key: in
+// the lines the write did not touch, in a value read and written back, and in a last character
+// cut off at the end. Would catch bytes turned into U+FFFD by the rewrite.
+TEST_F(IniFileTest, BytesThatAreNotUtf8SurviveAWrite) {
+    const QByteArray before = "[Caf\xe9]\r\nReal Name=Ren\xe9\r\nSMTP Server=mail.home\r\n"
+                              "[Work]\r\nSignature=caf\xc3";
+    const QString path = writeFile(workFolder() + "Email Accounts.u", before);
+    lumarest::IniFile ini(path);
+    ini.writeString("Work", "Login ID", "me");
+    EXPECT_EQ(readFile(path), before + "\r\nLogin ID=me\r\n");
+    const QString section = ini.readSections().value(0);
+    ini.writeString(section, "Real Name", ini.readString(section, "Real Name", QString()));
+    EXPECT_EQ(readFile(path), before + "\r\nLogin ID=me\r\n");
+}

@@ -60,3 +60,30 @@ TEST_F(StringListFile, FailedSmallSaveKeepsTheOldFileWhole) {
     EXPECT_EQ(readFile(path), "old\r\n");
     EXPECT_EQ(QDir(workFolder()).entryList(QDir::Files), QStringList{"l.u"});
 }
+
+// Bytes that are not UTF-8 pass through a load and save unchanged, in lines the program did not
+// touch and in one it did. Would catch any byte turned into U+FFFD (or "?"), or a character cut
+// off at the very end dropped.
+TEST_F(StringListFile, BytesThatAreNotUtf8SurviveARewrite) {
+    const struct {
+        const char* what;
+        QByteArray line;
+    } cases[] = {
+        {"Latin-1 letter", "/home/user/caf\xe9 notes.txt"},
+        {"last character cut off", "ends in caf\xc3"},
+        {"overlong form", "a\xc0\xafz"},
+        {"encoded surrogate", "a\xed\xa0\x80z"},
+        {"lone continuation bytes", "\x80\xbf"},
+        {"valid text beside them", "\xc3\xa9\xe2\x82\xac\xf0\x9f\x98\x80\xff"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString path = writeFile(workFolder() + "l.u", "untouched " + c.line + "\r\n" + c.line);
+        lumarest::StringList list;
+        ASSERT_TRUE(list.loadFromFile(path));
+        ASSERT_EQ(list.size(), 2);
+        list[1].prepend("changed ");
+        ASSERT_TRUE(list.saveToFile(path));
+        EXPECT_EQ(readFile(path), "untouched " + c.line + "\r\nchanged " + c.line + "\r\n");
+    }
+}

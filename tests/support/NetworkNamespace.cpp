@@ -1,5 +1,6 @@
 #include "support/NetworkNamespace.h"
 
+#include <arpa/inet.h>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -66,12 +67,32 @@ bool enterPrivateNetwork() {
     return true;
 }
 
+bool addPrivateAddress(const char* ipv4) {
+    if (!entered) return false;
+    ifreq request{};
+    // An alias of the loopback interface: no driver is needed for it, unlike a dummy interface.
+    std::strncpy(request.ifr_name, "lo:1", IFNAMSIZ - 1);
+    auto* address = reinterpret_cast<sockaddr_in*>(&request.ifr_addr);
+    address->sin_family = AF_INET;
+    if (inet_pton(AF_INET, ipv4, &address->sin_addr) != 1) return fail("address");
+    const int socket = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    if (socket < 0) return fail("socket");
+    bool added = ioctl(socket, SIOCSIFADDR, &request) == 0;
+    if (added) {
+        inet_pton(AF_INET, "255.255.255.255", &address->sin_addr);
+        added = ioctl(socket, SIOCSIFNETMASK, &request) == 0;
+    }
+    if (!added) fail("address on loopback");
+    ::close(socket);
+    return added;
+}
+
 bool inPrivateNetwork() {
     return entered;
 }
 
 QString privateNetworkError() {
-    if (entered) return QString();
+    if (entered && failedErrno == 0) return QString();
     if (failedErrno == 0) return QString::fromLatin1(failedStep);
     return QStringLiteral("%1: %2").arg(QLatin1String(failedStep),
                                         QString::fromLocal8Bit(strerror(failedErrno)));

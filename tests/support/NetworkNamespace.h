@@ -11,6 +11,10 @@ namespace testsupport {
 // from a static initializer, before main() starts Qt:
 //     static const bool kPrivateNetwork = testsupport::enterPrivateNetwork();
 bool enterPrivateNetwork();
+// Gives the private network's loopback interface one more IPv4 address (such as 10.9.9.9), which
+// then stands for another machine: it is no loopback address, yet nothing leaves this one. Only
+// inside the private network; false (and why, in privateNetworkError()) when it cannot be given.
+bool addPrivateAddress(const char* ipv4);
 // Whether the program runs in its own network; why not when it does not.
 bool inPrivateNetwork();
 QString privateNetworkError();

@@ -31,13 +31,18 @@ bool copyTree(const QString& from, const QString& to) {
     return true;
 }
 
+QString initialDataFolder() {
+    const QString copy = qEnvironmentVariable(kDataFolderVariable);
+    return copy.isEmpty() ? QStringLiteral(LUMAREST_DATA_DIR) : copy;
+}
+
 void ProgramFixture::SetUp() {
     ASSERT_TRUE(m_root.isValid());
     for (int i = 0; i < 5; ++i)
         m_savedEnvironment[i] = qgetenv(kEnvironment[i]);
     m_programFolder = m_root.path() + "/program/";
     m_workFolder = m_root.path() + "/work/";
-    ASSERT_TRUE(copyTree(LUMAREST_DATA_DIR, m_programFolder));
+    ASSERT_TRUE(copyTree(initialDataFolder(), m_programFolder));
     const QString builtPlugin = QStringLiteral(LUMAREST_BIN_DIR) + "/CodeBase/html.cbp";
     if (QFileInfo::exists(builtPlugin)) QFile::copy(builtPlugin, m_programFolder + "CodeBase/html.cbp");
     QDir().mkpath(m_workFolder);

@@ -34,6 +34,11 @@ private:
     QByteArray m_savedEnvironment[5];
 };
 
+// The program's initial data folder that each test copies: data/ of the source tree, or the copy
+// named by the variable below (for a child test program that cannot reach the source tree).
+inline constexpr const char* kDataFolderVariable = "LUMAREST_TEST_DATA_DIR";
+QString initialDataFolder();
+
 // Copies a folder tree; false on any failure.
 bool copyTree(const QString& from, const QString& to);
 

@@ -2,6 +2,7 @@
 // backups and the plain text files of the clipboard tools.
 #include "DocumentFixture.h"
 
+#include <QDirIterator>
 #include <QProcess>
 #include <QStringEncoder>
 
@@ -69,6 +70,63 @@ struct UnprivilegedProcess {
 };
 
 class LockedFolder : private UnprivilegedProcess, public DocumentFixture {};
+
+// Whether the unprivileged user can reach a path (enter every folder above it and open it).
+bool reachableByOthers(const QString& path, int mode) {
+    AsUnprivilegedUser nobody; // access() asks for the real user, which this switches
+    return ::access(QFile::encodeName(path).constData(), mode) == 0;
+}
+
+// A copy of this test program that the unprivileged user can run, in a new folder below parent:
+// the program, the libraries of the build that it has loaded (they are found beside it), the
+// program's initial data and a temporary folder for the child's own. The checkout may lie in a
+// folder others cannot enter (a private home, a "mktemp -d" folder). Empty, with the reason, when
+// no such copy can be made.
+QString childProgramCopy(const QString& parent, QString* why) {
+    const QString folder = parent + "/child/";
+    const QString buildFolder = QFileInfo(QCoreApplication::applicationFilePath()).absolutePath();
+    const QString buildRoot = QFileInfo(buildFolder).absolutePath() + '/';
+    QStringList files{QCoreApplication::applicationFilePath()};
+    QFile maps("/proc/self/maps");
+    if (!maps.open(QIODevice::ReadOnly)) {
+        *why = "cannot read /proc/self/maps";
+        return QString();
+    }
+    for (const QByteArray& line : maps.readAll().split('\n')) {
+        const QString mapped = QString::fromLocal8Bit(line.mid(line.indexOf('/')));
+        if (line.contains('/') && mapped.startsWith(buildRoot) && !files.contains(mapped)) files << mapped;
+    }
+    if (!QDir().mkpath(folder + "tmp") ||
+        !testsupport::copyTree(testsupport::initialDataFolder(), folder + "data")) {
+        *why = "cannot copy the program's data to " + folder;
+        return QString();
+    }
+    for (const QString& file : files) {
+        if (!QFile::copy(file, folder + QFileInfo(file).fileName())) {
+            *why = "cannot copy " + file + " to " + folder;
+            return QString();
+        }
+    }
+    // Readable by all whatever the checkout's umask made of the originals; the child's own
+    // temporary folder open to it.
+    QDirIterator copied(folder, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden,
+                        QDirIterator::Subdirectories);
+    while (copied.hasNext()) {
+        const QString entry = copied.next();
+        const bool enterable = copied.fileInfo().isDir() || copied.fileInfo().isExecutable();
+        QFile::setPermissions(entry, QFile::permissions(entry) | QFileDevice::ReadGroup |
+                                         QFileDevice::ReadOther |
+                                         (enterable ? QFileDevice::ExeGroup | QFileDevice::ExeOther
+                                                    : QFileDevice::Permissions()));
+    }
+    ::chmod(QFile::encodeName(folder + "tmp").constData(), 0777);
+    const QString program = folder + QFileInfo(QCoreApplication::applicationFilePath()).fileName();
+    if (!reachableByOthers(program, X_OK) || !reachableByOthers(folder + "tmp", W_OK | X_OK)) {
+        *why = "the unprivileged user cannot reach " + folder;
+        return QString();
+    }
+    return program;
+}
 
 // ---- Loading and saving by the document rules ----------------------------------------------------------
 
@@ -299,8 +357,9 @@ TEST_F(DocumentFiles, ProtectedFileIsNotReplaced) {
 }
 
 // A writable document in a folder the user may not write to is saved in place, where no temporary
-// file can be made beside it. Root may write anywhere, so the save runs in a child process: this
-// test program again, running only the test below, which becomes the unprivileged user for good.
+// file can be made beside it. Root may write anywhere, so the save runs in a child process: a copy
+// of this test program that the unprivileged user can reach, running only the test below, which
+// becomes that user for good.
 TEST_F(DocumentFiles, WritableFileInALockedFolderIsSavedInPlace) {
     const QString root = QFileInfo(homeFolder()).absolutePath();
     const QString folder = workFolder() + "locked/";
@@ -310,14 +369,22 @@ TEST_F(DocumentFiles, WritableFileInALockedFolderIsSavedInPlace) {
                                     QFileDevice::WriteOther);
     QFile::setPermissions(folder, kLockedFolder);
 
+    QString why;
+    const QString childProgram = childProgramCopy(root, &why);
+    if (childProgram.isEmpty())
+        GTEST_SKIP() << "no copy of the test program for the unprivileged user: " << why.toStdString();
+    if (!reachableByOthers(path, W_OK))
+        GTEST_SKIP() << "the unprivileged user cannot reach " << path.toStdString();
+
     QProcess child;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(kLockedDocumentVariable, path);
+    environment.insert(testsupport::kDataFolderVariable, QFileInfo(childProgram).absolutePath() + "/data");
+    environment.insert("TMPDIR", QFileInfo(childProgram).absolutePath() + "/tmp");
     child.setProcessEnvironment(environment);
     child.setProcessChannelMode(QProcess::MergedChannels);
-    child.start(
-        QCoreApplication::applicationFilePath(),
-        {"--gtest_also_run_disabled_tests", "--gtest_filter=LockedFolder.DISABLED_SaveAsUnprivilegedUser"});
+    child.start(childProgram, {"--gtest_also_run_disabled_tests",
+                               "--gtest_filter=LockedFolder.DISABLED_SaveAsUnprivilegedUser"});
     ASSERT_TRUE(child.waitForFinished(120000)) << "the child did not end";
     const QByteArray output = child.readAll();
     EXPECT_EQ(child.exitStatus(), QProcess::NormalExit) << output.constData();

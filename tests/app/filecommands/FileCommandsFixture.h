@@ -41,8 +41,13 @@ protected:
         workInWorkFolder();
         // Backups are written to the work folder.
         useMountTable();
+        beforeTheWindowOpens();
+        if (HasFatalFailure()) return;
         openWindow();
     }
+
+    // What a test leaves in the program folder for the start-up to find (an earlier run's files).
+    virtual void beforeTheWindowOpens() {}
 
     // Drops whatever the previous round of a test left in the editor: a new, empty document.
     static void startOver() {

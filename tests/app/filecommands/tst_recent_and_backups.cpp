@@ -3,6 +3,12 @@
 #include <QTimer>
 #include <QTimerEvent>
 
+#include <algorithm>
+#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
+#include <unistd.h>
+
 #include "FileCommandsFixture.h"
 
 using namespace filecommandstest;
@@ -22,6 +28,44 @@ protected:
     }
 };
 
+// The file history of an earlier run names a file whose name is Latin-1, not UTF-8, as any Linux
+// folder may hold (Qt's own file classes cannot name it), and ends in a character cut off.
+class LatinOneHistory : public RecentFiles {
+protected:
+    void beforeTheWindowOpens() override {
+        m_document = QFile::encodeName(workFolder()) + "caf\xe9 notes.txt";
+        ASSERT_TRUE(writeNative(m_document, "latin text"));
+        writeFile(programPath("Data/History/History.u"), m_document + "\r\n/x/cut\xc3");
+        ASSERT_TRUE(LoadHistories()); // as the start-up reads them
+    }
+    static bool writeNative(const QByteArray& path, const QByteArray& bytes) {
+        const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        const bool written = fd >= 0 && ::write(fd, bytes.constData(), size_t(bytes.size())) == bytes.size();
+        return fd >= 0 && ::close(fd) == 0 && written;
+    }
+    static QByteArray readNative(const QByteArray& path) {
+        QByteArray bytes;
+        const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
+        char buffer[4096];
+        for (ssize_t n; fd >= 0 && (n = ::read(fd, buffer, sizeof buffer)) > 0;)
+            bytes.append(buffer, n);
+        if (fd >= 0) ::close(fd);
+        return bytes;
+    }
+    // The names in a folder as the file system holds them.
+    static QList<QByteArray> nativeEntries(const QByteArray& folder) {
+        QList<QByteArray> names;
+        DIR* dir = ::opendir(folder.constData());
+        while (dirent* entry = dir ? ::readdir(dir) : nullptr)
+            if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0)
+                names << QByteArray(entry->d_name);
+        if (dir) ::closedir(dir);
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+    QByteArray m_document;
+};
+
 class Backups : public FileCommandsFixture {
 protected:
     // Applies the timer settings as the options dialog does, then makes the ticks quick enough to
@@ -37,6 +81,25 @@ protected:
 };
 
 } // namespace
+
+// The recent file named in Latin-1 opens from its item, saves back to that very file, and the history
+// rewritten on the way keeps every byte of both entries. Would catch a byte turned into U+FFFD
+// between the history file, the file system and the history file again (the file not found, a
+// second file saved beside it, the entries changed).
+TEST_F(LatinOneHistory, EntryOpensAndSavesTheSameFile) {
+    choose({MainForm->File1, MainForm->Recentlyopen1, MainForm->rom_1});
+    EXPECT_EQ(editor()->text(), "latin text");
+    EXPECT_EQ(GetDocumentState(), DocumentSaved);
+    const QByteArray history = m_document + "\r\n/x/cut\xc3\r\n";
+    EXPECT_EQ(readFile(programPath("Data/History/History.u")), history);
+
+    type("more ");
+    press(Qt::Key_S);
+    EXPECT_EQ(GetDocumentState(), DocumentSaved);
+    EXPECT_EQ(readNative(m_document), "more latin text");
+    EXPECT_EQ(nativeEntries(QFile::encodeName(workFolder())), QList<QByteArray>{"caf\xe9 notes.txt"});
+    EXPECT_EQ(readFile(programPath("Data/History/History.u")), history);
+}
 
 // Opens and saves put their names at the top: the newest is the first item, and unused items are
 // hidden. A fault here would offer the wrong files or stale ones.

@@ -48,11 +48,14 @@ protected:
     }
     // One download through the wizard, with no message on the way: the page it ends on. The
     // check runs on the wizard before Next closes it.
+    // prepare runs on the wizard as it opens.
     static QString download(const DownloadChoice& choice,
-                            const std::function<void(TDownloadFiles*)>& check = nullptr) {
+                            const std::function<void(TDownloadFiles*)>& check = nullptr,
+                            const std::function<void(TDownloadFiles*)>& prepare = nullptr) {
         QString endPage;
         ModalDriver driver(kNetworkStepMs);
         driver.on<TDownloadFiles>("wizard", [&](TDownloadFiles* wizard) {
+            if (prepare) prepare(wizard);
             walkToDownload(wizard, choice);
             endPage = waitForDownloadEnd(wizard);
             if (check) check(wizard);
@@ -390,4 +393,86 @@ TEST_F(DownloadWizardTest, ProgressBarCopesWithUnknownAndHugeLengths) {
     });
     driver.pressOnBox(IDYES);
     openWizard(driver);
+}
+
+// Would catch: a body kept in memory without a bound (a server that never ends would never end the
+// transfer), a body announced longer than the editor takes fetched anyway, or a body the editor
+// cannot take ending on "complete" with the document emptied or replaced.
+TEST_F(DownloadWizardTest, AnOverLargeBodyEndsOnTheFailurePage) {
+    ASSERT_TRUE(startServer());
+    const struct {
+        const char* name;
+        const char* path;
+        qint64 largestDocument; // 0: the editor's own
+    } rows[] = {{"a body without end", "/endless", 1 << 20},
+                {"3 GB announced", "/endless?length=3000000000", 0}};
+    type("my own words");
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const qsizetype closedBefore = server().events("closed").size();
+        const QString page = download(
+            {.url = server().url(row.path)},
+            [&row](TDownloadFiles* wizard) {
+                EXPECT_TRUE(wizard->lbFailCause->isVisible());
+                EXPECT_TRUE(wizard->lbFailCause->text().startsWith("The file is larger than "))
+                    << wizard->lbFailCause->text().toStdString();
+                EXPECT_TRUE(wizard->lbFailCause->text().endsWith("Download it to your computer instead."));
+            },
+            [&row](TDownloadFiles* wizard) {
+                if (row.largestDocument > 0) wizard->setLargestDocument(row.largestDocument);
+            });
+        EXPECT_EQ(page, "fail");
+        EXPECT_EQ(editor()->text(), "my own words");
+        // The transfer ended by closing its connection, not by reading on.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return server().events("closed").size() > closedBefore; },
+                                    kNetworkStepMs));
+    }
+}
+
+// Would catch: a failure page that does not say why (or says it in a message box, or in the network
+// library's words), or an address with a blank in its path refused instead of encoded and fetched.
+TEST_F(DownloadWizardTest, TheFailurePageSaysWhy) {
+    serve("my file.txt", "found with a blank");
+    ASSERT_TRUE(startServer());
+    HttpPeer untrusted;
+    ASSERT_TRUE(
+        untrusted.start(HttpPeer::Kind::Server,
+                        {.root = servedFolder(), .tls = trustedCa().issue("self", {"IP:127.0.0.1"}, true)}));
+    // A proxy that is down: the port it had, with nothing listening there any more.
+    ASSERT_TRUE(startProxy());
+    const int downProxyPort = proxy().port();
+    proxy().stop();
+    const QString port = QString::number(server().port());
+    const struct {
+        const char* name;
+        QString url;
+        bool secure;
+        bool throughProxy;
+        QString cause; // empty: fetched
+    } rows[] = {
+        {"no such file", server().url("/missing.txt"), false, false,
+         "The server answered \"404 Not Found\": there is no file at this address."},
+        {"untrusted certificate", untrusted.url("/my%20file.txt"), true, false,
+         "The server's certificate is not trusted"},
+        {"proxy down", server().url("/my file.txt"), false, true,
+         "The proxy server 127.0.0.1 port " + QString::number(downProxyPort) + " cannot be reached"},
+        {"blank in the host", "http://127.0.0.1 :" + port + "/my file.txt", false, false,
+         "is not a valid web address."},
+        {"blank in the path", server().url("/my file.txt"), false, false, ""},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        storeProxy(row.throughProxy ? "127.0.0.1" : "", downProxyPort);
+        editor()->setText(QString());
+        const QString page =
+            download({.url = row.url, .secure = row.secure}, [&row](TDownloadFiles* wizard) {
+                if (row.cause.isEmpty()) return;
+                EXPECT_TRUE(wizard->lbFailCause->isVisible());
+                EXPECT_TRUE(wizard->lbFailCause->text().contains(row.cause))
+                    << wizard->lbFailCause->text().toStdString();
+            });
+        EXPECT_EQ(page, row.cause.isEmpty() ? "complete" : "fail");
+        EXPECT_EQ(editor()->text(), row.cause.isEmpty() ? "found with a blank" : "");
+    }
+    EXPECT_EQ(server().events("request").last().value("path").toString(), "/my%20file.txt");
 }

@@ -70,7 +70,9 @@ protected:
 } // namespace
 
 // Would catch: a first account written in another layout or key order, an empty login id left
-// out, a password key, or the dialog not back to empty fields afterwards.
+// out, a password key, or the dialog not back to empty fields afterwards; and the focus left on
+// "&Close" after the keyboard's Add, where the next Enter would close the dialog instead of
+// starting the next account in the name field.
 TEST_F(EmailAccountsTest, TheFirstAddMakesOneSectionOfFourKeysInOrder) {
     ASSERT_FALSE(QFile::exists(accountFile()));
     withAccounts([](TEditAccounts* dialog) {
@@ -84,11 +86,16 @@ TEST_F(EmailAccountsTest, TheFirstAddMakesOneSectionOfFourKeysInOrder) {
         EXPECT_EQ(QApplication::focusWidget(), dialog->an);
         fill(dialog, "Work", "smtp.work.test", "", "me@work.test", "Me at Work");
         ASSERT_TRUE(dialog->btnAdd->isEnabled());
-        dialog->btnAdd->click();
+        pressIn(dialog, Qt::Key_Tab);
+        ASSERT_EQ(QApplication::focusWidget(), dialog->btnAdd);
+        pressIn(dialog, Qt::Key_Space);
+        EXPECT_EQ(QApplication::focusWidget(), dialog->an);
         EXPECT_EQ(listed(dialog), QStringList{"Work"});
         EXPECT_EQ(fields(dialog), QStringList(5, QString()));
         EXPECT_TRUE(dialog->accounts->selectedItems().isEmpty());
         EXPECT_FALSE(dialog->btnAdd->isEnabled());
+        QTest::keyClicks(QApplication::focusWidget(), "Home");
+        EXPECT_EQ(dialog->an->text(), "Home");
     });
     EXPECT_EQ(readFile(accountFile()),
               "[Work]\r\nSMTP Server=smtp.work.test\r\nE-Mail Address=me@work.test\r\n"

@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QFontMetricsF>
 #include <QMenu>
 #include <QPaintDevice>
 #include <QPaintEngine>
@@ -27,7 +28,8 @@ public:
 
 // What a menu painted for one item.
 struct DrawnItem {
-    QString text; // the text drawn, "&" markers taken out by the text drawing
+    QString text;        // the text drawn, "&" markers taken out by the text drawing
+    qreal textRight = 0; // where the drawn text ends, by its font's metrics
     bool struckOut = false;
     bool ticked = false; // a three-point polyline: the check mark
     bool separatorLine = false;
@@ -42,6 +44,7 @@ public:
     struct Text {
         QPointF at;
         QString text;
+        qreal width; // by the font's metrics on this device
         bool struckOut;
     };
     QList<Text> texts;
@@ -88,7 +91,8 @@ private:
         void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
         void drawPath(const QPainterPath&) override {}
         void drawTextItem(const QPointF& at, const QTextItem& item) override {
-            m_owner->texts.append({m_transform.map(at), item.text(), item.font().strikeOut()});
+            const qreal width = QFontMetricsF(item.font(), m_owner).horizontalAdvance(item.text());
+            m_owner->texts.append({m_transform.map(at), item.text(), width, item.font().strikeOut()});
         }
         void drawPolygon(const QPointF* points, int count, PolygonDrawMode mode) override {
             if (mode != PolylineMode) return;
@@ -132,6 +136,7 @@ inline QList<std::pair<QAction*, DrawnItem>> drawnItems(QMenu* menu) {
                   [](const auto& a, const auto& b) { return a.at.x() < b.at.x(); });
         for (const auto& text : texts) {
             drawn.text += text.text;
+            drawn.textRight = std::max(drawn.textRight, text.at.x() + text.width);
             drawn.struckOut = drawn.struckOut || text.struckOut;
         }
         for (const QPolygonF& polyline : recorder.polylines)

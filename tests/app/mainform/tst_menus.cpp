@@ -166,23 +166,38 @@ TEST_F(MenusTest, CheckedItemsAreDrawnWithATick) {
     }
 }
 
-// Would catch: small Tags taken as item widths that narrow a popup, the case items' Tags taken as
-// widths, or recent-file items cut off instead of widened to their paths.
+// Would catch: small Tags taken as item widths that narrow a popup, or the case items' Tags taken
+// as widths.
 TEST_F(MenusTest, ItemWidthsFollowTagsAsDrawn) {
     openWindow();
-    const QString longPath = "/home/someone/a folder with a rather long name/and another/document.txt";
-    MainForm->rom_1->setText(longPath);
-    QMenu* recent = MainForm->Recentlyopen1->menu();
-    recent->adjustSize();
-    EXPECT_EQ(recent->actionGeometry(MainForm->rom_1).width(),
-              QFontMetrics(QFont("Tahoma", 8)).horizontalAdvance(longPath) + 22);
-
     for (QAction* item :
-         {MainForm->Time1, MainForm->Uppercase1, MainForm->DecryptFile1, MainForm->Createnewdocument1}) {
+         {MainForm->Time1, MainForm->Uppercase1, MainForm->DecryptFile1, MainForm->Proxysettings1}) {
         QMenu* menu = qobject_cast<QMenu*>(item->parent());
         menu->adjustSize();
         EXPECT_EQ(menu->actionGeometry(item).width(), 200) << item->text().toStdString();
         EXPECT_EQ(menu->actionGeometry(item).height(), 20);
+    }
+}
+
+// Would catch: items cut at their designed 200 pixels where the caption and its shortcut need more
+// in the fonts the machine has ("Run Dos/Windows Program     (Ctrl+Y)" losing its keys), a
+// recent-file path cut off, or a submenu's arrow drawn over the end of its caption.
+TEST_F(MenusTest, EveryItemShowsItsWholeCaptionAndShortcut) {
+    openWindow();
+    MainForm->rom_1->setText("/home/someone/a folder with a rather long name/and another/document.txt");
+    MainForm->rom_1->setVisible(true);
+    constexpr int kArrowRoom = 10; // the submenu arrow at the item's right edge
+    const auto menus = MainForm->findChildren<lumarest::OwnerDrawMenu*>();
+    ASSERT_GE(menus.size(), 20);
+    for (lumarest::OwnerDrawMenu* menu : menus) {
+        SCOPED_TRACE(menu->title().toStdString());
+        for (const auto& [item, drawn] : drawnItems(menu)) {
+            if (drawn.separatorLine || item->isSeparator()) continue;
+            const QRect area = menu->actionGeometry(item);
+            EXPECT_GE(area.width(), 200) << drawn.text.toStdString();
+            EXPECT_LE(drawn.textRight, area.right() + 1 - (item->menu() ? kArrowRoom : 0))
+                << drawn.text.toStdString() << " in " << area.width() << " pixels";
+        }
     }
 }
 

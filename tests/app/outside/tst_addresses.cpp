@@ -1,3 +1,6 @@
+#include <QLabel>
+#include <QMessageBox>
+
 #include "OutsideFixture.h"
 #include "platform/MessageBox.h"
 #include "settings/Unit_options.h"
@@ -33,6 +36,20 @@ protected:
     static QString question(const QString& address) {
         return "Would you like to use your Web Browser to connect to:\n" + address + "?";
     }
+    // A text as the user reads it: invisible formatting characters (break hints) show nothing.
+    static QString shownText(QString text) {
+        text.removeIf([](QChar c) { return c.category() == QChar::Other_Format; });
+        return text;
+    }
+    // Expects the question about this address and answers it.
+    static void answerGoOnline(ModalDriver& driver, const QString& address, int buttonId) {
+        driver.on<QMessageBox>("Go online? " + address.left(40), [=](QMessageBox* box) {
+            EXPECT_EQ(shownText(box->text()), question(address));
+            EXPECT_EQ(box->windowTitle(), "Go online?");
+            EXPECT_EQ(lumarest::messageBoxStyle(*box), MB_YESNO | MB_ICONQUESTION);
+            lumarest::pressMessageBoxButton(*box, buttonId);
+        });
+    }
 };
 
 struct AddressCase {
@@ -65,7 +82,7 @@ TEST_F(AddressesTest, YesOpensWebAndMailAddressesOnly) {
         editor()->setText("go to " + c.address + " now");
         testsupport::ShellRecorder shell;
         ModalDriver driver;
-        driver.answerBox(question(c.address), "Go online?", MB_YESNO | MB_ICONQUESTION, IDYES);
+        answerGoOnline(driver, c.address, IDYES);
         if (c.opened.isEmpty())
             driver.answerBox(kRefusal, "Cannot open this address!", MB_OK | MB_ICONERROR, IDOK);
         clickOn(c.address, Qt::LeftButton);
@@ -87,16 +104,39 @@ TEST_F(AddressesTest, NoAndOtherButtonsOpenNothing) {
     editor()->setText("first http://first.example/ then http://second.example/ end");
     testsupport::ShellRecorder shell;
     ModalDriver driver;
-    driver.answerBox(question("http://first.example/"), "Go online?", MB_YESNO | MB_ICONQUESTION, IDNO);
+    answerGoOnline(driver, "http://first.example/", IDNO);
     clickOn("http://first.example/", Qt::LeftButton);
     EXPECT_TRUE(driver.waitDone());
 
-    driver.answerBox(question("http://second.example/"), "Go online?", MB_YESNO | MB_ICONQUESTION, IDNO);
+    answerGoOnline(driver, "http://second.example/", IDNO);
     clickOn("http://first.example/", Qt::RightButton);
     closeMenus(); // the editor's own popup menu, should the right click open it
     activateMainWindow();
     clickOn("http://first.example/", Qt::MiddleButton);
     clickOn("http://second.example/", Qt::LeftButton);
+    EXPECT_TRUE(driver.waitDone());
+    EXPECT_TRUE(shell.calls().isEmpty());
+}
+
+// Would catch: a long address cut at the box's edge, so that the user agrees to open an address
+// they cannot see whole, instead of wrapped inside the box.
+TEST_F(AddressesTest, LongAddressIsShownWholeWrapped) {
+    const QString address = "https://example.com/" + QString("averylongpathsegment").repeated(8) +
+                            "?q=" + QString("x").repeated(120) + "&end=1";
+    editor()->setText("see " + address + " here");
+    testsupport::ShellRecorder shell;
+    ModalDriver driver;
+    driver.on<QMessageBox>("Go online?", [&](QMessageBox* box) {
+        EXPECT_EQ(shownText(box->text()), question(address));
+        auto* label = testsupport::requireChild<QLabel>(box, "qt_msgbox_label");
+        const QRect room = label->contentsRect();
+        const QRect needed = label->fontMetrics().boundingRect(room, Qt::TextWordWrap, label->text());
+        EXPECT_LE(needed.width(), room.width());
+        EXPECT_LE(needed.height(), room.height());
+        EXPECT_TRUE(box->rect().contains(label->geometry()));
+        lumarest::pressMessageBoxButton(*box, IDNO);
+    });
+    clickOn(address, Qt::LeftButton);
     EXPECT_TRUE(driver.waitDone());
     EXPECT_TRUE(shell.calls().isEmpty());
 }

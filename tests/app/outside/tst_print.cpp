@@ -4,8 +4,11 @@
 #include <QPageSetupDialog>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QScreen>
+#include <QSpinBox>
 #include <QToolButton>
 #include <functional>
 
@@ -38,13 +41,63 @@ protected:
         QTest::keyClick(name, Qt::Key_Return);
     }
 
-    // Ctrl+P with the dialog answered by printing to the file.
-    static void printWithKeys(const QString& pdf) {
+    // Ctrl+P with the dialog answered by printing to the file, after `choose` has run on it.
+    static void printWithKeys(const QString& pdf, const std::function<void(QPrintDialog*)>& choose = {}) {
         ModalDriver driver;
-        driver.on<QPrintDialog>("print dialog", [pdf](QPrintDialog* dialog) { printToFile(dialog, pdf); });
+        driver.on<QPrintDialog>("print dialog", [pdf, choose](QPrintDialog* dialog) {
+            if (choose) choose(dialog);
+            printToFile(dialog, pdf);
+        });
         press(Qt::Key_P);
         EXPECT_TRUE(driver.waitDone());
         EXPECT_TRUE(QFile::exists(pdf)) << pdf.toStdString();
+    }
+
+    // Opens the dialog's options (copies, page range) as the user does with its "Options" button.
+    static void showOptions(QPrintDialog* dialog) {
+        for (auto* button : dialog->findChildren<QPushButton*>()) {
+            if (!button->text().contains("Options")) continue;
+            if (!dialog->findChild<QWidget*>("gbPrintRange")->isVisible()) button->click();
+            ASSERT_TRUE(dialog->findChild<QWidget*>("gbPrintRange")->isVisible());
+            return;
+        }
+        FAIL() << "no Options button";
+    }
+
+    // Types a number into one of the dialog's spin boxes.
+    static void typeNumber(QSpinBox* box, int value) {
+        QApplication::setActiveWindow(box->window());
+        box->setFocus();
+        box->selectAll();
+        QTest::keyClicks(box, QString::number(value));
+        ASSERT_EQ(box->value(), value);
+    }
+
+    // Sets the page setup's left and top margins, in the units it shows, and accepts it.
+    static void setMargins(qreal left, qreal top) {
+        ModalDriver driver;
+        driver.on<QPageSetupDialog>("page setup", [left, top](QPageSetupDialog* dialog) {
+            testsupport::requireChild<QDoubleSpinBox>(dialog, "leftMargin")->setValue(left);
+            testsupport::requireChild<QDoubleSpinBox>(dialog, "topMargin")->setValue(top);
+            dialog->accept();
+        });
+        choose({MainForm->File1, MainForm->PrintSetup1});
+        EXPECT_TRUE(driver.waitDone());
+    }
+
+    // Where the text of a PDF's first page begins: the least left and top edge of its words, in
+    // points from the sheet's top left corner.
+    static QPointF textOrigin(const QString& pdf) {
+        const QString boxes = popplerOutput("pdftotext", {"-bbox", "-f", "1", "-l", "1", pdf, "-"});
+        static const QRegularExpression word(R"re(<word xMin="(-?[0-9.]+)" yMin="(-?[0-9.]+)")re");
+        QPointF origin(1e9, 1e9);
+        for (auto match = word.globalMatch(boxes); match.hasNext();) {
+            const auto found = match.next();
+            origin.setX(qMin(origin.x(), found.captured(1).toDouble()));
+            origin.setY(qMin(origin.y(), found.captured(2).toDouble()));
+        }
+        EXPECT_LT(origin.x(), 1e9) << "no text in " << pdf.toStdString();
+        return origin;
     }
 };
 
@@ -75,8 +128,8 @@ TEST_F(PrintTest, EmptyDocumentIsNotPrintedButBlanksAre) {
     EXPECT_TRUE(driver.waitDone());
 }
 
-// Would catch: the wrong title or a dialog off centre, page ranges or the selection offered though the
-// whole document is printed, or a cancelled dialog printing or reporting a failure.
+// Would catch: the wrong title or a dialog off centre, the selection or current page offered though
+// they are not printed, or a cancelled dialog printing or reporting a failure.
 TEST_F(PrintTest, CancelledDialogPrintsNothing) {
     type("some text");
     const QString pdf = workFolder() + "cancelled.pdf";
@@ -84,7 +137,8 @@ TEST_F(PrintTest, CancelledDialogPrintsNothing) {
     driver.on<QPrintDialog>("print dialog", [pdf](QPrintDialog* dialog) {
         EXPECT_EQ(dialog->windowTitle(), "Prinr your document from Lumarest Notepad");
         EXPECT_EQ(dialog->frameGeometry().center(), dialog->screen()->availableGeometry().center());
-        for (const char* range : {"printRange", "printSelection", "printCurrentPage"}) {
+        showOptions(dialog);
+        for (const char* range : {"printSelection", "printCurrentPage"}) {
             auto* choice = dialog->findChild<QRadioButton*>(range);
             EXPECT_TRUE(!choice || !choice->isEnabled() || !choice->isVisible()) << range;
         }
@@ -114,6 +168,64 @@ TEST_F(PrintTest, LongDocumentPrintsEveryPageInOrder) {
         for (const QString& line : page.split('\n'))
             if (!line.trimmed().isEmpty()) printed << line.trimmed();
     EXPECT_EQ(printed.join('\n') + '\n', text);
+}
+
+// Would catch: a page range chosen in the dialog ignored (every page printed), pages other than those
+// chosen, or a range that sticks to the next print of the whole document.
+TEST_F(PrintTest, PageRangeChosenInTheDialogIsPrinted) {
+    QString text;
+    for (int line = 1; line <= 300; ++line)
+        text += QString("Line %1 of the ranged document\n").arg(line);
+    editor()->setText(text);
+
+    const QString ranged = workFolder() + "pages-2-3.pdf";
+    printWithKeys(ranged, [](QPrintDialog* dialog) {
+        showOptions(dialog);
+        auto* range = testsupport::requireChild<QRadioButton>(dialog, "printRange");
+        ASSERT_TRUE(range->isEnabled());
+        range->click();
+        typeNumber(testsupport::requireChild<QSpinBox>(dialog, "to"), 3);
+        typeNumber(testsupport::requireChild<QSpinBox>(dialog, "from"), 2);
+    });
+    const QString whole = workFolder() + "all-pages.pdf";
+    printWithKeys(whole);
+
+    const QStringList all = pdfPages(whole);
+    ASSERT_GE(all.size(), 4);
+    EXPECT_EQ(pdfInfo(ranged, "Pages"), "2");
+    EXPECT_EQ(pdfPages(ranged), all.mid(1, 2));
+}
+
+// Would catch: text printed from the very edge of a PDF sheet (cut when the file is printed on
+// paper), the page setup's own margins (the sheet's edge among them) overridden by the default, or
+// margins set after a print lost to what the print dialog saw before.
+TEST_F(PrintTest, PdfKeepsDefaultMarginsUnlessTheUserSetsOthers) {
+    type("Left edge of the text");
+    const QString fresh = workFolder() + "default-margins.pdf";
+    printWithKeys(fresh);
+    const QPointF origin = textOrigin(fresh);
+    QPrinter filePrinter;
+    filePrinter.setOutputFormat(QPrinter::PdfFormat);
+    const QMarginsF defaults = filePrinter.pageLayout().margins(QPageLayout::Point);
+    ASSERT_GT(defaults.left(), 0);
+    EXPECT_NEAR(origin.x(), defaults.left(), 2.0);
+    EXPECT_NEAR(origin.y(), defaults.top(), 2.0);
+
+    struct Case {
+        const char* what;
+        qreal left, top; // as the page setup shows them
+    };
+    for (const Case& c : {Case{"wider margins", 25, 30}, Case{"the sheet's edge", 0, 0}}) {
+        SCOPED_TRACE(c.what);
+        setMargins(c.left, c.top);
+        const QMarginsF chosen = MainForm->MainCtrl->printer()->pageLayout().margins(QPageLayout::Point);
+        ASSERT_GT(qAbs(chosen.left() - defaults.left()), 5.0) << "the page setup's margin was not taken";
+        const QString pdf = workFolder() + QString("margins-%1.pdf").arg(c.left);
+        printWithKeys(pdf);
+        const QPointF start = textOrigin(pdf);
+        EXPECT_NEAR(start.x(), chosen.left(), 2.0);
+        EXPECT_NEAR(start.y(), chosen.top(), 2.0);
+    }
 }
 
 // Would catch: the job title ignoring the setting, a path cut to its name, or a stale title.

@@ -80,6 +80,20 @@ TEST_F(ToolsTest, MissingToolReportsErrorCodeTwo) {
     }
 }
 
+// Would catch: a bare tool name run from the current folder (a program planted there under that
+// name), also where the PATH names that folder as "" or ".", instead of the PATH's stand-in.
+TEST_F(ToolsTest, BareToolNameNeverRunsFromTheCurrentFolder) {
+    const QString planted = QDir::currentPath() + "/calc.exe";
+    writeFile(planted, "#!/bin/sh\necho END > '" + (recordsFolder() + "planted").toUtf8() + "'\n");
+    QFile::setPermissions(planted, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    writeRecorder("xcalc");
+    qputenv("PATH", (":.:" + programsFolder()).toUtf8());
+    ModalDriver noMessage;
+    choose({MainForm->Tools1, MainForm->WindowsPrograms1, MainForm->Calculator1});
+    EXPECT_EQ(recordedArguments("xcalc"), QStringList());
+    EXPECT_FALSE(QFileInfo::exists(recordsFolder() + "planted"));
+}
+
 // Would catch: the desktop's search sent elsewhere than the program's own folder.
 TEST_F(ToolsTest, FilesAndFoldersSearchesTheProgramFolder) {
     testsupport::ShellRecorder shell;

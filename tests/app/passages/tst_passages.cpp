@@ -1,6 +1,7 @@
 // Passages through the real main window and its dialogs: the create dialog's name check, its
 // questions and what lands on disk, inserting a passage over the editor's selection, deleting one,
 // and the passage folder's odd entries.
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
@@ -207,8 +208,28 @@ TEST_F(PassagesTest, OverwriteAndEmptyTextQuestionsBothWays) {
     EXPECT_EQ(readFile(passageFile("blank")), "");
 }
 
+// Would catch: a typed name completed inline to a longer existing one ("my" becoming "mybad", so
+// that Enter only accepts the completion and the next Enters overwrite that passage), or the
+// existing names no longer offered in the drop-down list.
+TEST_F(PassagesTest, TypedNameIsStoredAsTypedNeverCompleted) {
+    writePassage("mybad", "old\r\n");
+    withCreateDialog([&](TCreatePassage* dialog) {
+        EXPECT_EQ(dialog->PassageName->count(), 1);
+        EXPECT_EQ(dialog->PassageName->itemText(0), "mybad");
+        typeContent(dialog, "mine");
+        QTest::keyClick(dialog->PassageContent, Qt::Key_Tab);
+        QTest::keyClicks(dialog->PassageName->lineEdit(), "my");
+        EXPECT_EQ(dialog->PassageName->currentText(), "my");
+        QTest::keyClick(dialog->PassageName->lineEdit(), Qt::Key_Return);
+        EXPECT_FALSE(dialog->isVisible()) << "Enter did not create the passage";
+    });
+    EXPECT_EQ(readFile(passageFile("my")), "mine\r\n");
+    EXPECT_EQ(readFile(passageFile("mybad")), "old\r\n");
+}
+
 // Would catch: a passage inserted beside the selection instead of over it, the last line break
-// lost, the dialog left open, or one of the three ways of inserting not working.
+// lost, the dialog left open, one of the three ways of inserting not working, or the list without
+// the focus as the dialog opens (so the arrow keys do not choose).
 TEST_F(PassagesTest, InsertReplacesTheSelectionByButtonDoubleClickAndKeyboard) {
     writePassage("hello", "Hi\nthere");
     writePassage("empty", "");
@@ -230,7 +251,10 @@ TEST_F(PassagesTest, InsertReplacesTheSelectionByButtonDoubleClickAndKeyboard) {
          }},
         {"keyboard",
          [](TInsertPassage* dialog) {
-             dialog->PsgList->setFocus();
+             // The list has the focus as the dialog opens: the arrow keys choose at once.
+             ASSERT_EQ(dialog->focusWidget(), dialog->PsgList);
+             QApplication::setActiveWindow(dialog);
+             ASSERT_EQ(QApplication::focusWidget(), dialog->PsgList);
              QTest::keyClick(dialog->PsgList, Qt::Key_End);
              QTest::keyClick(dialog->PsgList, Qt::Key_Home);
              for (int row = 0; row < dialog->PsgList->count() && dialog->PsgList->Selected() != "hello";

@@ -153,6 +153,8 @@ TEST_F(ConfigureListTest, CancelledItemDialogChangesNothing) {
 
 // Entries a list file cannot hold as typed (a colon in the name, a line break in either field) and
 // names already there are refused with nothing changed; a name differing only in case is new.
+// Would catch too: a refusal that throws away what the user typed (the item dialog gone, or back
+// empty) instead of leaving it to be corrected.
 TEST_F(ConfigureListTest, RefusesEntriesTheListCannotHold) {
     openWith("", "Tool:/bin/tool\r\n");
     ModalDriver driver;
@@ -175,15 +177,27 @@ TEST_F(ConfigureListTest, RefusesEntriesTheListCannotHold) {
         {"Split", "/bin/one\r/bin/two", kColonOrLineBreak},
         {"tool", "/bin/lower", nullptr},
     };
+    // After a refusal the item dialog is still there with the typed entry; Cancel then adds nothing.
+    const auto keptThenCancelled = [&](const QString& name, const QString& program) {
+        driver.again<TAddEditItem>("refused " + name, [=](TAddEditItem* dialog) {
+            EXPECT_TRUE(dialog->isVisible());
+            EXPECT_EQ(dialog->ProgramName->text(), name);
+            EXPECT_EQ(dialog->ProgramFile->text(), program);
+            clickButtonNamed(dialog, "&Cancel");
+        });
+    };
     for (const auto& add : adds) {
         addItemStep(driver, add.name, add.program);
-        if (add.refusal) driver.answerBox(add.refusal, "Cannot preform action!", MB_OK | MB_ICONERROR, IDOK);
+        if (!add.refusal) continue;
+        driver.answerBox(add.refusal, "Cannot preform action!", MB_OK | MB_ICONERROR, IDOK);
+        keptThenCancelled(add.name, add.program);
     }
     driver.on<TAddEditItem>("Edit", [](TAddEditItem* dialog) {
         dialog->ProgramFile->setText("/bin/tool\n/bin/evil");
         clickButtonNamed(dialog, "&OK");
     });
     driver.answerBox(kColonOrLineBreak, "Cannot preform action!", MB_OK | MB_ICONERROR, IDOK);
+    keptThenCancelled("Tool", "/bin/tool\n/bin/evil");
     configureMyTools();
     ASSERT_TRUE(driver.waitDone());
     EXPECT_EQ(listFile("My Tools List.u"), QByteArray("Tool:/bin/tool\r\ntool:/bin/lower\r\n"));

@@ -4,6 +4,9 @@
 
 #include <QAction>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include "ProgramsFixture.h"
 #include "platform/MessageBox.h"
 #include "programs/Form_history.h"
@@ -147,6 +150,30 @@ TEST_F(HistoryManager, CleanUpDropsWhatIsNoLongerAFile) {
     press(Qt::Key_H);
     ASSERT_TRUE(driver.waitDone());
     EXPECT_TRUE(GetCurrentFileName().isEmpty());
+}
+
+// A listed file whose name is Latin-1, not UTF-8, is a file that exists: Clean Up keeps it (and
+// drops a missing one of the same kind), and Open File opens it. Would catch the name looked up
+// through Qt's file classes, which turn the byte into U+FFFD and find no file.
+TEST_F(HistoryManager, CleanUpKeepsAFileWhoseNameIsNotUtf8) {
+    const QByteArray kept = QFile::encodeName(workFolder()) + "caf\xe9.txt";
+    const int fd = ::open(kept.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::write(fd, "latin", 5), 5);
+    ::close(fd);
+    writeFile(programPath("Data/History/History.u"), kept + "\r\n" + kept + ".gone\r\n");
+    ASSERT_TRUE(LoadHistories());
+    openWindow();
+    ModalDriver driver;
+    onManager(driver, [&](TFormHistory* dialog) {
+        clickButtonNamed(dialog, "C&lean Up");
+        EXPECT_EQ(historyFile("History"), kept + "\r\n");
+        clickRow(dialog->HistoryList, 0);
+        clickButtonNamed(dialog, "&Open File");
+    });
+    press(Qt::Key_H);
+    ASSERT_TRUE(driver.waitDone());
+    EXPECT_EQ(GetEditor()->text(), "latin");
 }
 
 // An empty history: Clear is not offered, and Clean Up still writes the (empty) file.

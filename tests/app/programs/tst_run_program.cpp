@@ -146,6 +146,47 @@ TEST_F(RunProgram, StartsTheProgramWithSplitArguments) {
     EXPECT_EQ(*record, expected);
 }
 
+// Would catch: a field completing the typed text inline from its history, so that Tab takes a
+// longer earlier folder, program or parameter text and the command runs with that instead; also
+// through the shell. The lists still offer the earlier values.
+TEST_F(RunProgram, TypedValuesRunAsTypedNeverCompleted) {
+    const QString recorder = makeRecorder();
+    const QString docs = workFolder() + "docs";
+    QDir().mkpath(docs + "/odd");
+    writeFile(programPath("Data/History/Run Programs.u"), (recorder + "-old\r\n").toUtf8());
+    writeFile(programPath("Data/History/Run CommandLines.u"), "-a -b\r\n");
+    writeFile(programPath("Data/History/Run Working Dirs.u"), (docs + "/odd/\r\n").toUtf8());
+    ASSERT_TRUE(LoadHistories());
+    openWindow();
+    for (const bool throughShell : {false, true}) {
+        SCOPED_TRACE(throughShell ? "through the shell" : "directly");
+        ModalDriver driver;
+        onRunDialog(driver, [&](RunDialog* dialog) {
+            const struct {
+                QComboBox* field;
+                QString text, earlier;
+            } typed[] = {{dialog->CB_FileName, recorder, recorder + "-old"},
+                         {dialog->CB_CommandLine, "-a", "-a -b"},
+                         {dialog->CB_WorkingDir, docs, docs + "/odd/"}};
+            for (const auto& [field, text, earlier] : typed) {
+                EXPECT_TRUE(itemsOf(field).contains(earlier)) << earlier.toStdString();
+                typeInto(field, text);
+                QTest::keyClick(field->lineEdit(), Qt::Key_Tab);
+                EXPECT_EQ(field->currentText(), text);
+            }
+            if (throughShell) dialog->RunCmdPrompt->click();
+            clickButtonNamed(dialog, "&OK");
+        });
+        press(Qt::Key_Y);
+        ASSERT_TRUE(driver.waitDone());
+        const auto record = waitForRecord(recorder);
+        ASSERT_TRUE(record);
+        EXPECT_EQ(*record, QStringList({physical(docs), "-a"}));
+        ASSERT_TRUE(QFile::remove(recordOf(recorder)));
+        activateMainWindow();
+    }
+}
+
 // With the shell option the file and the parameters are one command line for /bin/sh: a pipe runs,
 // while "$(...)" and backquotes in the document's name stay text in every quoting context.
 TEST_F(RunProgram, ShellRunsTheCommandLine) {

@@ -323,9 +323,10 @@ TEST_F(ProjectManagerTest, ProjectFilesAreReadLineByLine) {
         {"no last line break", "/a\r\n/b", {"/a", "/b"}},
         {"lone CR and LF", "/a\r/b\n/c\r\n", {"/a", "/b", "/c"}},
         {"empty line", "/a\r\n\r\n/c\r\n", {"/a", "", "/c"}},
+        // Bytes that are not UTF-8 are kept, each as the lone surrogate U+DC80 + byte that stands for it.
         {"binary",
          QByteArray("\x00\x01\xff\xfe\r\n/z", 8),
-         {QString::fromUtf8(QByteArray("\x00\x01\xff\xfe", 4)), "/z"}},
+         {QString(QChar(0)) + QChar(1) + QChar(0xDCFF) + QChar(0xDCFE), "/z"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -1,8 +1,10 @@
 #pragma once
 // The desktop as GLib sees it, private to each test: a program folder whose name holds blanks, a
-// quote, a dollar sign and an accent, with a stand-in "LumarestNotepad" that
-// writes down the arguments it is started with; no session bus; the desktop's own tools (gio,
-// update-mime-database) run against the test's home and XDG folders.
+// quote, a dollar sign and an accent (or another name a test gives), with a stand-in
+// "LumarestNotepad" that writes down the arguments it is started with; no session bus; the
+// desktop's own tools (gio, update-mime-database) run against the test's home and XDG folders.
+// The machine's installed applications and defaults stay out: the system data folders hold only
+// the system's MIME database, the system configuration folders nothing.
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -23,21 +25,32 @@ class DesktopFixture : public ToolsFixture {
 protected:
     void SetUp() override {
         ToolsFixture::SetUp();
-        m_savedBus = qgetenv("DBUS_SESSION_BUS_ADDRESS");
-        qputenv("DBUS_SESSION_BUS_ADDRESS", ("unix:path=" + homeFolder() + "/../no-bus").toUtf8());
-        // No "%": GLib looks for the program under the Exec value's "%%" itself and ignores the
-        // entry (desktopEntryExec's own test covers the sign).
-        m_program =
-            QDir::cleanPath(homeFolder() + QString::fromUtf8("/../Lumarest \"Pro\" $HOME \xc3\xa9")) + '/';
+        for (const char* variable : kPrivateVariables)
+            m_savedEnvironment.append(qgetenv(variable));
+        const QString root = QDir::cleanPath(homeFolder() + "/..");
+        qputenv("DBUS_SESSION_BUS_ADDRESS", ("unix:path=" + root + "/no-bus").toUtf8());
+        ASSERT_TRUE(QDir().mkpath(root + "/system/share") && QDir().mkpath(root + "/system/xdg"));
+        ASSERT_TRUE(QFile::link("/usr/share/mime", root + "/system/share/mime"));
+        qputenv("XDG_DATA_DIRS", (root + "/system/share").toUtf8());
+        qputenv("XDG_CONFIG_DIRS", (root + "/system/xdg").toUtf8());
+        m_program = root + '/' + programFolderName() + '/';
         ASSERT_TRUE(testsupport::copyTree(programFolder(), m_program));
         SetProgramFolder(m_program);
         writeFile(program(), "#!/bin/sh\nprintf '%s\\n' \"$@\" >> '" + launchedFile().toUtf8() + "'\n");
         ASSERT_TRUE(QFile::setPermissions(program(), QFile::permissions(program()) | QFileDevice::ExeOwner));
     }
     void TearDown() override {
-        m_savedBus.isNull() ? qunsetenv("DBUS_SESSION_BUS_ADDRESS")
-                            : qputenv("DBUS_SESSION_BUS_ADDRESS", m_savedBus);
+        for (qsizetype i = 0; i < m_savedEnvironment.size(); ++i) {
+            const char* variable = kPrivateVariables[i];
+            m_savedEnvironment[i].isNull() ? qunsetenv(variable) : qputenv(variable, m_savedEnvironment[i]);
+        }
         ToolsFixture::TearDown();
+    }
+
+    // The name of the program's folder. No "%": GLib looks for the program under the Exec value's
+    // "%%" itself and ignores the entry (desktopEntryExec's own test covers the sign).
+    virtual QString programFolderName() const {
+        return QString::fromUtf8("Lumarest \"Pro\" $HOME \xc3\xa9");
     }
 
     // The program file as the dialog registers it, and the file its stand-in writes to.
@@ -49,7 +62,7 @@ protected:
     QString mimeAppsPath() const { return configHome() + "/mimeapps.list"; }
     QString fileTypesPath() const { return m_program + "Data/File Types.u"; }
 
-    // The Exec value that starts the program on one file.
+    // The Exec value that starts the program on one file, from the folder whose name needs quotes.
     QString expectedExec() const {
         QString quoted = m_program + "LumarestNotepad";
         quoted.replace("\"", "\\\\\"").replace("$", "\\\\$");
@@ -57,8 +70,11 @@ protected:
     }
 
     // Runs one of the desktop's tools and gives its output.
-    static QString runTool(const QString& tool, const QStringList& arguments) {
+    static QString
+    runTool(const QString& tool, const QStringList& arguments,
+            const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment()) {
         QProcess process;
+        process.setProcessEnvironment(environment);
         process.start(tool, arguments);
         if (!process.waitForFinished(60000)) {
             ADD_FAILURE() << tool.toStdString() << " did not finish";
@@ -128,8 +144,10 @@ protected:
     }
 
 private:
+    static constexpr const char* kPrivateVariables[] = {"DBUS_SESSION_BUS_ADDRESS", "XDG_DATA_DIRS",
+                                                        "XDG_CONFIG_DIRS"};
     QString m_program;
-    QByteArray m_savedBus;
+    QList<QByteArray> m_savedEnvironment;
 };
 
 } // namespace toolstest

@@ -3,6 +3,8 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QMimeDatabase>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <ctime>
 #include <utime.h>
 
@@ -21,7 +23,23 @@ const QString kNoFileTime = QStringLiteral("The file time could not be gotten!")
 struct Shown {
     QString filename, directory, fileclass, num, lines, saved, opened, modified, created;
     QImage icon;
+    int savedSpare = 0;       // pixels of the "Saved:" field left over by its text; negative: text cut
+    bool savedInView = false; // the field lies wholly inside its group box, and that inside the dialog
 };
+
+// The room a one-line field leaves beside its whole text: the width where it draws text (its contents
+// less the two pixels it keeps at each side) less the text's width and the caret's.
+int spareWidth(const QLineEdit* field) {
+    QStyleOptionFrame frame;
+    frame.initFrom(field);
+    frame.rect = field->rect();
+    frame.lineWidth =
+        field->hasFrame() ? field->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &frame, field) : 0;
+    const QRect contents = field->style()
+                               ->subElementRect(QStyle::SE_LineEditContents, &frame, field)
+                               .marginsRemoved(field->textMargins());
+    return contents.width() - 2 * 2 - (field->fontMetrics().horizontalAdvance(field->text()) + 1);
+}
 
 class FileInformationTest : public ToolsFixture {
 protected:
@@ -47,11 +65,19 @@ protected:
         ModalDriver driver;
         driver.on<TFileInformation>("file information", [&shown](TFileInformation* d) {
             EXPECT_EQ(FileInformation, d);
-            shown = {d->fd_filename->text(),  d->fd_directory->text(),
-                     d->fd_fileclass->text(), d->fd_num->text(),
-                     d->fd_lines->text(),     d->fd_saved->text(),
-                     d->dd_opened->text(),    d->dd_modified->text(),
-                     d->dd_created->text(),   d->file_icon->pixmap().toImage()};
+            shown = {d->fd_filename->text(),
+                     d->fd_directory->text(),
+                     d->fd_fileclass->text(),
+                     d->fd_num->text(),
+                     d->fd_lines->text(),
+                     d->fd_saved->text(),
+                     d->dd_opened->text(),
+                     d->dd_modified->text(),
+                     d->dd_created->text(),
+                     d->file_icon->pixmap().toImage(),
+                     spareWidth(d->fd_saved),
+                     d->GroupBox1->contentsRect().contains(d->fd_saved->geometry()) &&
+                         d->rect().contains(d->GroupBox1->geometry())};
             d->LumarestButton1->click();
         });
         press(Qt::Key_M);
@@ -145,6 +171,28 @@ TEST_F(FileInformationTest, DeletedFile) {
     EXPECT_EQ(shown.created, kNoFileTime);
     EXPECT_EQ(shown.icon, defaultIcon());
     EXPECT_EQ(shown.saved, "Saved!");
+}
+
+// Would catch: a state text cut in its narrow field ("To-Date!" shown for "Not Up-To-Date!",
+// "Insaved!" for "Unsaved!"), or a field widened past the edge of its group box.
+TEST_F(FileInformationTest, SavedFieldShowsEveryStateWhole) {
+    openDocument("state.txt", "text");
+    Shown shown = showInformation();
+    EXPECT_EQ(shown.saved, "Saved!");
+    EXPECT_GE(shown.savedSpare, 0);
+    EXPECT_TRUE(shown.savedInView);
+    type("more");
+    shown = showInformation();
+    EXPECT_EQ(shown.saved, "Not Up-To-Date!");
+    EXPECT_GE(shown.savedSpare, 0);
+    ModalDriver dropChanges;
+    dropChanges.pressOnBox(IDNO);
+    ASSERT_TRUE(NewDocument());
+    ASSERT_TRUE(dropChanges.waitDone());
+    type("new");
+    shown = showInformation();
+    EXPECT_EQ(shown.saved, "Unsaved!");
+    EXPECT_GE(shown.savedSpare, 0);
 }
 
 // The dates are written as day, month name (as the table spells them) and year, in UTC.

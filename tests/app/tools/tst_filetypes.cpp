@@ -51,6 +51,35 @@ protected:
     }
 };
 
+// The program in a folder whose path needs no quotes in a desktop entry, on a desktop that is
+// none of the big ones (openbox, i3, sway), where xdg-utils read mimeapps.list and the desktop
+// entry themselves.
+class FreedesktopToolsTest : public FileTypesTest {
+protected:
+    QString programFolderName() const override { return QString::fromUtf8("Lumarest-Pro-\xc3\xa9"); }
+
+    // No desktop named; a display set (xdg-open asks for one) that nothing answers on. The
+    // fallbacks xdg-open tries when no default application takes the file fail, so that only the
+    // default can start.
+    QProcessEnvironment genericDesktop() const {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        for (const char* variable :
+             {"XDG_CURRENT_DESKTOP", "XDG_SESSION_DESKTOP", "DESKTOP_SESSION", "KDE_FULL_SESSION",
+              "KDE_SESSION_VERSION", "GNOME_DESKTOP_SESSION_ID", "MATE_DESKTOP_SESSION_ID",
+              "LXQT_SESSION_CONFIG", "XDG_MENU_PREFIX", "WAYLAND_DISPLAY"})
+            environment.remove(variable);
+        environment.insert("DISPLAY", ":65000");
+        environment.insert("BROWSER", "false");
+        const QString failing = homeFolder() + "/failing-fallbacks";
+        for (const char* fallback : {"run-mailcap", "mimeopen"}) {
+            writeFile(failing + '/' + fallback, "#!/bin/sh\nexit 1\n");
+            QFile::setPermissions(failing + '/' + fallback, QFile::ReadOwner | QFile::ExeOwner);
+        }
+        environment.insert("PATH", failing + ':' + environment.value("PATH"));
+        return environment;
+    }
+};
+
 // Removes the desktop defaults it installed when it goes.
 class DesktopDefaultsGuard {
 public:
@@ -284,24 +313,33 @@ TEST_F(FileTypesTest, RegistryFailure) {
 
 // A desktop file that cannot be read as a key file is never overwritten: the extension is reported
 // and keeps its earlier class; another extension is given to the program all the same and its line
-// is saved.
+// is saved. Would catch a line that is no key taken, or bytes that are not UTF-8 (in the middle, or
+// a character cut off at the very end) dropped by a rewrite.
 TEST_F(FileTypesTest, DesktopFailureKeepsTheEarlierSetting) {
     setClassesRootValue(".txt", "txtfile");
-    const QByteArray malformed = "[Default Applications]\nthis line is no key\n";
-    writeFile(mimeAppsPath(), malformed);
-    ModalDriver driver;
-    driver
-        .on<TSetupFileTypes>("file types",
-                             [](TSetupFileTypes* d) {
-                                 addExtension(d, "txt");
-                                 d->LumarestButton3->click();
-                             })
-        .answerBox(updateFailure(".txt"), kUpdateCaption, MB_OK | MB_ICONERROR, IDOK);
-    runFileTypes(driver);
-    EXPECT_EQ(readFile(mimeAppsPath()), malformed);
-    EXPECT_EQ(classesRootValue(".txt"), "txtfile");
-    EXPECT_EQ(readFile(fileTypesPath()), "");
+    const QByteArray unreadable[] = {
+        "[Default Applications]\nthis line is no key\n",
+        "[Default Applications]\ntext/x-tex=caf\xe9.desktop;\n",
+        "[Default Applications]\ntext/x-tex=caf\xc3\xa9.desktop;\n# caf\xc3",
+    };
+    for (const QByteArray& malformed : unreadable) {
+        SCOPED_TRACE(malformed.toStdString());
+        writeFile(mimeAppsPath(), malformed);
+        ModalDriver driver;
+        driver
+            .on<TSetupFileTypes>("file types",
+                                 [](TSetupFileTypes* d) {
+                                     addExtension(d, "txt");
+                                     d->LumarestButton3->click();
+                                 })
+            .answerBox(updateFailure(".txt"), kUpdateCaption, MB_OK | MB_ICONERROR, IDOK);
+        runFileTypes(driver);
+        EXPECT_EQ(readFile(mimeAppsPath()), malformed);
+        EXPECT_EQ(classesRootValue(".txt"), "txtfile");
+        EXPECT_EQ(readFile(fileTypesPath()), "");
+    }
 
+    ModalDriver driver;
     QFile::remove(mimeAppsPath());
     OneExtensionFails desktop(".bad");
     DesktopDefaultsGuard guard(&desktop);
@@ -318,6 +356,47 @@ TEST_F(FileTypesTest, DesktopFailureKeepsTheEarlierSetting) {
     EXPECT_EQ(classesRootValue(".bad"), std::nullopt);
     EXPECT_EQ(classesRootValue(".txt"), kClassName);
     EXPECT_EQ(defaultApplication("text/plain"), kClassEntry);
+}
+
+// ".c" is C source only: the database's case-sensitive "*.C" (C++) does not match it, so C++
+// files keep their own default. Would catch globs matched without regard to case before the
+// extension's own capitals were tried.
+TEST_F(FileTypesTest, ExtensionsMatchTheirTypesAsTheMimeDatabaseDoes) {
+    EXPECT_EQ(lumarest::mimeTypesOfExtension(".C"), QStringList{"text/x-c++src"});
+    writeFile(dataHome() + "/applications/other.desktop",
+              "[Desktop Entry]\nType=Application\nName=Other\nExec=true %f\nMimeType=text/x-c++src;\n");
+    writeFile(mimeAppsPath(), "[Default Applications]\ntext/x-c++src=other.desktop;\n");
+    ModalDriver driver;
+    driver.on<TSetupFileTypes>("file types", [](TSetupFileTypes* d) {
+        addExtension(d, "c");
+        d->LumarestButton3->click();
+    });
+    runFileTypes(driver);
+    EXPECT_EQ(keyFileLines(readFile(mimeAppsPath())),
+              (QStringList{"[Default Applications]", "text/x-c++src=other.desktop;",
+                           "text/x-csrc=" + kClassEntry + ";"}));
+    EXPECT_TRUE(keyFileLines(readFile(classEntryPath())).contains("MimeType=text/x-csrc;"));
+    EXPECT_EQ(defaultApplication("text/x-csrc"), kClassEntry);
+    EXPECT_EQ(defaultApplication("text/x-c++src"), "other.desktop");
+}
+
+// After ".txt" is given to the program, xdg-utils name it the default for plain text and xdg-open
+// starts it on a text file. Would catch an Exec value whose first word is not the program's path
+// (quotes it does not need), which xdg-utils cannot read.
+TEST_F(FreedesktopToolsTest, XdgUtilsStartTheProgram) {
+    ModalDriver driver;
+    driver.on<TSetupFileTypes>("file types", [](TSetupFileTypes* d) {
+        addExtension(d, "txt");
+        d->LumarestButton3->click();
+    });
+    runFileTypes(driver);
+    EXPECT_TRUE(keyFileLines(readFile(classEntryPath())).contains("Exec=" + program() + " %f"));
+
+    const QProcessEnvironment desktop = genericDesktop();
+    EXPECT_EQ(runTool("xdg-mime", {"query", "default", "text/plain"}, desktop).trimmed(), kClassEntry);
+    const QString text = writeFile(workFolder() + "a.txt", "plain text\n");
+    runTool("xdg-open", {text}, desktop);
+    EXPECT_TRUE(waitLaunchedWith(text));
 }
 
 // A list that cannot be saved is reported with the support address, its extensions go on the

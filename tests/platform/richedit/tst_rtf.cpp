@@ -149,9 +149,46 @@ TEST(RtfWriter, WritesWhatTheReaderReadsBack) {
     ASSERT_TRUE(lumarest::readRtf(out, &document));
     EXPECT_EQ(document.text, first + "fancy\n");
     EXPECT_EQ(formatAt(document, 0), plain);
-    RtfCharFormat fancyRead = fancy;
-    fancyRead.fontName = QString::fromUtf8("F\xc3\xbcnf {Sans}"); // ";" cannot be part of a font name
-    EXPECT_EQ(formatAt(document, first.size()), fancyRead);
+    EXPECT_EQ(formatAt(document, first.size()), fancy);
+}
+
+// Would catch: a font name the writer drops or changes (control characters, ";", blanks at its ends)
+// and so reads back as another font or as the control's own.
+TEST(RtfWriter, FontNamesComeBackAsWritten) {
+    const QString names[] = {
+        QString::fromUtf8("\x01\x02\x1f"),
+        QStringLiteral("\t"),
+        QStringLiteral(" "),
+        QStringLiteral("  Spaced  Out  "),
+        QStringLiteral("a;b;"),
+        QStringLiteral("back\\slash {braced}"),
+        QString::fromUtf8("Caf\xc3\xa9 \xf0\x9f\x98\x80 \xe2\x82\xac"),
+    };
+    for (const QString& name : names) {
+        SCOPED_TRACE(name.toStdString());
+        const RtfCharFormat format{name, 20, false, false, false, QColor()};
+        lumarest::RtfWriter writer({RtfCharFormat{"Arial", 20, false, false, false, QColor()}, format});
+        QByteArray out;
+        writer.writeHeader(out);
+        writer.writeText("x", 1, 1, out);
+        writer.writeText("y", 1, 0, out);
+        writer.writeFooter(out);
+        RtfDocument document;
+        ASSERT_TRUE(lumarest::readRtf(out, &document));
+        EXPECT_EQ(formatAt(document, 0).fontName, name);
+        EXPECT_EQ(formatAt(document, 1).fontName, "Arial");
+    }
+}
+
+// Would catch: the blanks that other programs write around a name taken into it, while escaped
+// blanks and control characters stay.
+TEST(RtfReader, FontNameBlanksTrimmedOnlyWhereUnescaped) {
+    RtfDocument document;
+    ASSERT_TRUE(lumarest::readRtf("{\\rtf1{\\fonttbl{\\f0\\fnil  Times New Roman \t;}"
+                                  "{\\f1 \\'20Pad\\'09 \\'01 ;}}\\f0 a\\f1 b}",
+                                  &document));
+    EXPECT_EQ(formatAt(document, 0).fontName, "Times New Roman");
+    EXPECT_EQ(formatAt(document, 1).fontName, QString::fromUtf8(" Pad\t \x01"));
 }
 
 class RichEditRtf : public FileTest {
@@ -200,6 +237,20 @@ TEST_F(RichEditRtf, RoundTripKeepsTextAndFormatting) {
     EXPECT_FALSE(boldAt(text.indexOf("Plain") + 1));
     EXPECT_EQ(colorAt(red + 1), QColor(255, 0, 0));
     EXPECT_EQ(fontAt(mono + 1), "Courier New");
+}
+
+// Would catch: a font whose name is only control characters saved as an empty name, which opens as
+// the control's own font.
+TEST_F(RichEditRtf, ControlCharacterFontNameSurvivesSaveAndOpen) {
+    ASSERT_TRUE(editor.loadFromFile(
+        write("odd.rtf", "{\\rtf1{\\fonttbl{\\f0 Arial;}{\\f1 \\'01\\'02;}}\\f0 plain \\f1 odd\\f0  end}")));
+    const int odd = editor.text().indexOf("odd") + 1;
+    ASSERT_EQ(fontAt(odd), QString::fromUtf8("\x01\x02"));
+    ASSERT_TRUE(editor.saveToFile(path("odd-out.rtf")));
+    editor.setText("");
+    ASSERT_TRUE(editor.loadFromFile(path("odd-out.rtf")));
+    EXPECT_EQ(fontAt(odd), QString::fromUtf8("\x01\x02"));
+    EXPECT_EQ(fontAt(1), "Arial");
 }
 
 // Typing into rich text takes the format of the character before the caret, and saving keeps it.

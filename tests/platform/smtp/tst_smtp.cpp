@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QJsonArray>
 #include <QTemporaryDir>
@@ -128,20 +129,33 @@ TEST_F(SmtpTest, ATextAloneIsAPlainTextMessage) {
 }
 
 // Would catch: a server that never answers keeping the sender waiting for ever (no time-out on
-// replies, none on the end of the data), or a time-out reported as a success.
-TEST_F(SmtpTest, AServerThatStallsEndsInTheTimeOut) {
-    for (const QString mode : {"greetstall", "endstall"}) {
-        SCOPED_TRACE(mode.toStdString());
+// replies, none on the end of the data), a time-out reported as a success, or, once the time-out has
+// passed, a second wait for the reply to QUIT (two time-outs in all).
+TEST_F(SmtpTest, AServerThatStallsIsLeftAfterOneTimeOut) {
+    constexpr int kIdleMs = 5000;
+    const struct {
+        const char* mode;
+        const char* stallsAfter; // the peer's event from which it answers nothing
+    } rows[] = {{"greetstall", "connection"}, {"endstall", "data-ended"}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.mode);
         SmtpPeer stalling;
         SmtpPeer::Options options;
-        options.mode = mode;
+        options.mode = row.mode;
         ASSERT_TRUE(stalling.start(options));
         SmtpRequest mail = request();
         mail.port = stalling.port();
-        mail.idleTimeoutMs = 1500;
-        const SmtpResult result = send(mail);
+        mail.idleTimeoutMs = kIdleMs;
+        QElapsedTimer sinceStall;
+        const SmtpResult result = send(mail, nullptr, [&] {
+            ASSERT_TRUE(stalling.waitFor(row.stallsAfter));
+            sinceStall.start();
+        });
         EXPECT_EQ(result.outcome, SmtpResult::Failed);
-        EXPECT_FALSE(result.cause.isEmpty());
+        EXPECT_TRUE(result.cause.contains("stopped answering")) << result.cause.toStdString();
+        // One time-out and the check's one-second beat, with room for a busy machine; waiting for
+        // the reply to QUIT as well would take two time-outs.
+        EXPECT_LT(sinceStall.elapsed(), kIdleMs * 17 / 10);
     }
 }
 

@@ -212,7 +212,8 @@ TEST_F(HLineDialogTest, ClosingWithoutOkProducesNothing) {
 }
 
 // Web and e-mail links: the address, target, style and link text in their places, nothing of
-// the user's text encoded; the page shown decides the kind of link.
+// the user's text encoded (nor a typed frame completed to a listed one); the page shown decides
+// the kind of link.
 TEST_F(LinkDialogTest, LinksAreBuiltFromTheActivePage) {
     struct Case {
         const char* what;
@@ -227,6 +228,15 @@ TEST_F(LinkDialogTest, LinksAreBuiltFromTheActivePage) {
              typeInto(d, "cLinkText", "Home");
          },
          "<A HREF=\"http://example.com/a b?x=1&y=\"2\"\" TARGET=\"_blank\" >Home</A>"},
+        {"web link with a typed frame that begins a listed one, never completed to it",
+         [](QDialog* d) {
+             typeInto(d, "wLinkTo", "a.html");
+             QLineEdit* frame = component<QComboBox>(d, "wFrame")->lineEdit();
+             frame->setFocus();
+             QTest::keyClicks(frame, "_p");
+             QTest::keyClick(frame, Qt::Key_Tab);
+         },
+         "<A HREF=\"a.html\" TARGET=\"_p\" ></A>"},
         {"web link from the frame list, no link text",
          [](QDialog* d) {
              typeInto(d, "wLinkTo", "index.html");

@@ -183,9 +183,25 @@ TEST_F(SendEmailTest, TheKeyboardAlone) {
               QStringList{"you@example.org"});
 }
 
+// Would catch: Escape left to the fields (the dialog staying open) or ending the dialog otherwise
+// than "&Cancel" does, sending anything.
+TEST_F(SendEmailTest, EscapeClosesLikeCancel) {
+    ModalDriver driver(20000);
+    driver.on<TSendEmail>("send", [](TSendEmail* dialog) {
+        fillForWork(dialog);
+        ASSERT_TRUE(dialog->btnOK->isEnabled());
+        pressIn(dialog, Qt::Key_Escape);
+        EXPECT_FALSE(dialog->isVisible());
+        EXPECT_EQ(dialog->result(), mrCancel);
+    });
+    openSendDialog(driver);
+    EXPECT_EQ(SendEmail, nullptr);
+}
+
 // Would catch: a comma inside a quoted name splitting an address, blanks or empty entries reaching
 // the server, the server given the display name instead of the address inside "<...>", or a line
-// break typed or pasted into a field reaching a header.
+// break typed or pasted into a field reaching a header, or an entry too long for any header line
+// (addresses run together without a comma) sent as a line no server may take.
 TEST(MailMessage, RecipientsAndHeaderFields) {
     const struct {
         const char* text;
@@ -232,6 +248,21 @@ TEST(MailMessage, RecipientsAndHeaderFields) {
     message.To = " , <> ";
     EXPECT_FALSE(BuildMailRequest(message, QDateTime::currentDateTime(), &request, &cause));
     EXPECT_FALSE(cause.isEmpty());
+
+    // Addresses run together with ";" make one entry that no fold can shorten.
+    QStringList joined;
+    for (int i = 0; i < 40; ++i)
+        joined << QStringLiteral("recipient.number.%1@example.org").arg(i);
+    for (const auto& [to, cc, field] :
+         {std::tuple{joined.join(";"), QString(), "\"Send to\""},
+          std::tuple{QString("you@example.org"), joined.join(";"), "\"CC\""}}) {
+        message.To = to;
+        message.Cc = cc;
+        EXPECT_FALSE(BuildMailRequest(message, QDateTime::currentDateTime(), &request, &cause));
+        EXPECT_TRUE(cause.startsWith(
+            QStringLiteral("An entry of %1 is longer than a line of mail may be").arg(field)))
+            << cause.toStdString();
+    }
 }
 
 // Pictures of the send and sending dialogs for the documentation: LUMAREST_SCREENSHOT_DIR names the

@@ -235,3 +235,103 @@ TEST_F(SendingTest, CancelWhileTheDataGoesOutDeliversNothing) {
     ASSERT_TRUE(peer.waitFor("drained"));
     EXPECT_FALSE(peer.events("drained").first().value("delivered").toBool());
 }
+
+// Would catch: the password sent in the clear to a server on another machine that offers no
+// STARTTLS (10.9.9.9 stands for one, inside the test's own network), a failure that does not say
+// why, or the guard refusing what is safe: a remote server without any login, or one that offers
+// STARTTLS.
+TEST_F(SendingTest, NoPasswordInTheClearToAnotherMachine) {
+    const char* const remote = "10.9.9.9";
+    ASSERT_TRUE(testsupport::addPrivateAddress(remote)) << testsupport::privateNetworkError().toStdString();
+    writeFile(programPath("Data/Email Accounts.u"),
+              kAccounts + "[Remote]\r\nSMTP Server=10.9.9.9\r\nE-Mail Address=me@remote.example\r\n"
+                          "Account Holder=Me\r\nLogin ID=me.work\r\n");
+    testsupport::TestCa ca;
+    ASSERT_TRUE(ca.create());
+    testsupport::TrustedCaBundle trusted(ca.caFile());
+    const testsupport::TestCa::Identity remoteIdentity = ca.issue("remote", {"IP:10.9.9.9"});
+    const struct {
+        const char* name;
+        QString mode;
+        const char* cause; // empty: sent
+        bool loggedIn;
+    } rows[] = {
+        {"login offered, no STARTTLS", "login", "offers no encrypted connection (STARTTLS)", false},
+        {"no login offered", "plain", "", false},
+        {"login inside STARTTLS", "starttls", "", true},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        SmtpPeer peer;
+        SmtpPeer::Options options = server(row.mode);
+        options.host = QString::fromLatin1(remote);
+        options.certificate = remoteIdentity.certificate;
+        options.key = remoteIdentity.key;
+        ASSERT_TRUE(peer.start(options));
+        const bool sent = !*row.cause;
+        ModalDriver driver(20000);
+        driver.on<TSendEmail>("send", [&](TSendEmail* dialog) {
+            fill(dialog, "Report", "you@example.org");
+            clickItem(dialog->accounts, "Remote");
+            typeOver(dialog->ei_password, kPassword);
+            dialog->btnOK->click();
+            if (!sent) dialog->LumarestButton4->click();
+        });
+        if (!sent) expectFailure(driver, row.cause);
+        finishSending(driver, sent);
+        openSendDialog(driver);
+
+        EXPECT_EQ(peer.events("auth").size(), row.loggedIn ? 1 : 0);
+        if (sent) {
+            ASSERT_TRUE(peer.waitFor("message"));
+            EXPECT_EQ(peer.events("message").first().value("login").isNull(), !row.loggedIn);
+        } else {
+            EXPECT_TRUE(peer.events("mail").isEmpty());
+        }
+    }
+}
+
+// Would catch: a long Subject beyond ASCII folded straight after "Subject:" (readers then show a
+// leading blank), a continuation line of blanks only, a leading blank lost, an encoded line over 76
+// characters, or an address list longer than a line may be left on one line.
+TEST_F(SendingTest, LongHeadersAreFoldedAndReadBackAsTyped) {
+    QStringList many;
+    for (int i = 0; i < 50; ++i)
+        many << QStringLiteral("recipient.number.%1@example.org").arg(i);
+    const struct {
+        const char* name;
+        QString subject;
+        QString to;
+    } rows[] = {
+        {"long subject beyond ASCII", QString::fromUtf8("Grüße aus Köln – ").repeated(6), "you@example.org"},
+        {"subject ending in blanks at the fold", QString(69, 'a') + "    ", "you@example.org"},
+        {"subject with a leading blank", "  Indented", "you@example.org"},
+        {"address list over 998 bytes", "Many", many.join(",")},
+    };
+    SmtpPeer peer;
+    ASSERT_TRUE(peer.start(server("plain")));
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const qsizetype before = peer.events("message").size();
+        ModalDriver driver(20000);
+        driver.on<TSendEmail>("send", [&](TSendEmail* dialog) {
+            fill(dialog, row.subject, row.to);
+            clickItem(dialog->accounts, "Work");
+            dialog->btnOK->click();
+        });
+        finishSending(driver, true);
+        openSendDialog(driver);
+        ASSERT_TRUE(peer.waitFor("message", int(before) + 1));
+        const QJsonObject message = peer.events("message").last();
+        EXPECT_EQ(SmtpPeer::headerValues(message, "Subject"), QStringList{row.subject});
+        EXPECT_EQ(SmtpPeer::headerValues(message, "To"), QStringList{QString(row.to).replace(",", ", ")});
+
+        const QByteArray raw = QByteArray::fromBase64(message.value("raw").toString().toLatin1());
+        for (const QByteArray& line : raw.left(raw.indexOf("\r\n\r\n")).split('\n')) {
+            const QByteArray text = line.chopped(line.endsWith('\r') ? 1 : 0);
+            EXPECT_FALSE(text.trimmed().isEmpty()) << "a line of blanks only";
+            EXPECT_NE(text, "Subject:");
+            EXPECT_LE(text.size(), text.contains("=?") ? 76 : 998) << text.toStdString();
+        }
+    }
+}
