@@ -12,8 +12,8 @@
 #include <QPageSetupDialog>
 #include <QPrintDialog>
 #include <QPrinter>
-#include <QScreen>
 #include <QScopeGuard>
+#include <QScreen>
 #include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -21,6 +21,7 @@
 #include "Unit_tools.h"
 #include "platform/Colors.h"
 #include "platform/FileDialog.h"
+#include "platform/NestedWindows.h"
 #include "platform/OwnerDrawMenu.h"
 #include "platform/RichEdit.h"
 #include "platform/Shape.h"
@@ -79,6 +80,8 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
     // The window is reached through MainForm by the document layer, and the settings are applied
     // while the window is being built, so it is known by that name from the start.
     MainForm = this;
+    // The owner of the program's windows when no other window of it is in front.
+    lumarest::setMainWindow(this);
     setObjectName("MainForm");
     setWindowTitle("Lumarest Notepad");
     setFont(tahoma8());

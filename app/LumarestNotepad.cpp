@@ -83,9 +83,11 @@ bool OpenEmailAccountsIni() {
 }
 
 void CreateToolWindows() {
-    QuickText = new TQuickText(nullptr);
-    WinampBar = new TWinampBar(nullptr);
-    ProjectManager = new TProjectManager(nullptr);
+    // Tool windows of the main window: the desktop keeps them above it, and the program's own
+    // dialogs come up above them.
+    QuickText = new TQuickText(MainForm);
+    WinampBar = new TWinampBar(MainForm);
+    ProjectManager = new TProjectManager(MainForm);
 }
 
 void FreeToolWindows() {

@@ -17,6 +17,7 @@
 #include "LumarestNotepad.h"
 #include "platform/DriveType.h"
 #include "platform/FileClassDescription.h"
+#include "platform/NestedWindows.h"
 #include "platform/RecentDocuments.h"
 #include "platform/RegularFile.h"
 #include "platform/RichEdit.h"
@@ -289,7 +290,8 @@ namespace {
 
 bool runFileDialog(QFileDialog* dialog) {
     Q_ASSERT(dialog);
-    return dialog->exec() == QDialog::Accepted && !dialog->selectedFiles().value(0).isEmpty();
+    // The dialog belongs to the window that runs it (a dialog, or the main window) while it is open.
+    return lumarest::execNested(dialog) == QDialog::Accepted && !dialog->selectedFiles().value(0).isEmpty();
 }
 
 void setDialogFilter(QFileDialog* dialog, const QString& filter) {

@@ -4,6 +4,7 @@
 #include <QFontDatabase>
 
 #include "platform/MessageBox.h"
+#include "platform/NestedWindows.h"
 
 namespace lumarest {
 namespace {
@@ -34,8 +35,10 @@ QString applicationTitle() {
 
 void setApplicationTitle(const QString& newTitle) {
     title() = newTitle;
-    // The name the desktop shows for the program (task bar, window lists).
-    QGuiApplication::setApplicationDisplayName(newTitle);
+    // The desktop knows the program by its class name (WM_CLASS), its desktop file and its window
+    // icon. A display name would be appended to every window's caption, so none is set.
+    QCoreApplication::setApplicationName(QStringLiteral("LumarestNotepad"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("LumarestNotepad"));
 }
 
 void showException(const std::exception& error) {
@@ -44,6 +47,7 @@ void showException(const std::exception& error) {
 
 Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
     addWindowsFonts();
+    watchNestedWindows(this);
 }
 
 bool Application::notify(QObject* receiver, QEvent* event) {

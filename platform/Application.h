@@ -13,8 +13,8 @@ public:
     QString message() const { return QString::fromStdString(what()); }
 };
 
-// The application title (task-bar text, the application's display name), the caption of the
-// standard exception box.
+// The application title (task-bar text), the caption of the standard exception box. Setting it
+// also names the program to the desktop (class name, desktop file), never in window captions.
 QString applicationTitle();
 void setApplicationTitle(const QString& title);
 
@@ -22,7 +22,8 @@ void setApplicationTitle(const QString& title);
 void showException(const std::exception& error);
 
 // The application object: an exception that escapes an event handler is shown in the standard
-// exception box and the program goes on.
+// exception box and the program goes on. It hands activation and focus back to the window a modal
+// window came up over when that closes (NestedWindows.h).
 class Application : public QApplication {
 public:
     Application(int& argc, char** argv);

@@ -5,6 +5,8 @@
 #include <QMessageBox>
 #include <QPointer>
 
+#include "platform/NestedWindows.h"
+
 namespace {
 const char* const kStyleProperty = "lumarestMessageBoxStyle";
 
@@ -63,7 +65,7 @@ int runBox(QWidget* owner, const QString& text, const QString& caption, int styl
 } // namespace
 
 int ShowMessageBox(const QString& text, const QString& caption, int style) {
-    return runBox(QApplication::activeWindow(), text, caption, style);
+    return runBox(lumarest::nestedWindowOwner(), text, caption, style);
 }
 
 int ShowOwnerlessMessageBox(const QString& text, const QString& caption, int style) {

@@ -22,7 +22,8 @@ enum MessageBoxStyle {
     MB_DEFBUTTON3 = 512,
 };
 
-// A box owned by the active window (or by none when no window is active).
+// A box owned by the window in front: the modal window, else the active window, else the main
+// window (by none before the main window exists).
 int ShowMessageBox(const QString& text, const QString& caption, int style);
 // A box with no owner window (start-up failures, the codebase engine).
 int ShowOwnerlessMessageBox(const QString& text, const QString& caption, int style);

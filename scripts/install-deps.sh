@@ -4,7 +4,7 @@ set -euo pipefail
 packages=(g++ cmake ninja-build pkg-config qt6-base-dev libcurl4-openssl-dev libssl-dev
   libgtest-dev libbenchmark-dev libcanberra-dev python3 python3-aiosmtpd openssl xvfb xauth imagemagick
   fonts-dejavu-core fonts-wine dbus-daemon qt6-gtk-platformtheme libglib2.0-bin shared-mime-info
-  adwaita-icon-theme poppler-utils xdg-utils file qt6-base-private-dev)
+  adwaita-icon-theme poppler-utils xdg-utils file qt6-base-private-dev openbox xdotool x11-utils)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

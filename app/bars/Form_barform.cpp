@@ -48,7 +48,8 @@ void FlatCaptionButton::paintEvent(QPaintEvent*) {
 // ---- TTBarForm ---------------------------------------------------------------------------------
 
 TTBarForm::TTBarForm(QWidget* Owner, const QString& Caption, int ClientWidth, int ClientHeight)
-    : QWidget(Owner, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) {
+    // A tool window stays above its owner (the main window) and never above the program's dialogs.
+    : QWidget(Owner, Qt::Tool | Qt::FramelessWindowHint) {
     setWindowTitle(Caption);
     setAttribute(Qt::WA_ShowWithoutActivating);
     setFont(tahomaPixels(9));

@@ -21,10 +21,11 @@ private:
     TColor m_fontColor = clWhite;
 };
 
-// The floating tool bars' base: a borderless window that stays on top of all others, with a small
-// title bar ("X" hides the bar, "^" or a double-click rolls it up to its title bar and back) by
-// which the bar is dragged, over a coloured body (MainPanel). A bar is created hidden, lives for
-// the whole run and is only shown and hidden; showing it does not take the focus from the editor.
+// The floating tool bars' base: a borderless tool window that stays above the main window (its
+// owner) but under the program's dialogs, with a small title bar ("X" hides the bar, "^" or a
+// double-click rolls it up to its title bar and back) by which the bar is dragged, over a coloured body
+// (MainPanel). A bar is created hidden, lives for the whole run and is only shown and hidden; showing it
+// does not take the focus from the editor.
 class TTBarForm : public QWidget {
     Q_OBJECT
 public:

@@ -6,6 +6,8 @@
 #include <QLabel>
 #include <QRadioButton>
 
+#include "platform/NestedWindows.h"
+
 TOverwriteFile* OverwriteFile = nullptr;
 
 TOverwriteFile::TOverwriteFile(QWidget* Owner)
@@ -54,7 +56,8 @@ void TOverwriteFile::keyPressEvent(QKeyEvent* event) {
 
 bool SaveDialogCanClose(const QString& FileName) {
     if (!QFileInfo::exists(FileName)) return true;
-    OverwriteFile = new TOverwriteFile(QApplication::activeWindow());
+    // Owned by the save dialog that asks, also before the desktop has made it the active window.
+    OverwriteFile = new TOverwriteFile(lumarest::nestedWindowOwner());
     const int result = OverwriteFile->exec();
     delete OverwriteFile;
     OverwriteFile = nullptr;

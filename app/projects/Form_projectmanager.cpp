@@ -47,7 +47,8 @@ QString ProjectEntryCaption(const QString& path) {
     return '"' + path.mid(split) + "\" in \"" + path.left(split) + '"';
 }
 
-TProjectManager::TProjectManager(QWidget* Owner) : QWidget(Owner, Qt::Tool | Qt::WindowStaysOnTopHint) {
+// A tool window stays above its owner (the main window) and never above the program's dialogs.
+TProjectManager::TProjectManager(QWidget* Owner) : QWidget(Owner, Qt::Tool) {
     setObjectName(QStringLiteral("ProjectManager"));
     setWindowTitle(QStringLiteral("Project Manager"));
     setFont(tahomaPoints(8));

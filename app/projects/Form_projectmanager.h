@@ -12,9 +12,9 @@ class OwnerDrawMenu;
 class SpeedButton;
 } // namespace lumarest
 
-// "Project Manager": a stay-on-top tool window holding one project, a list of files kept in a
-// project file (.lpj: one path per line, CR LF after each). Files are added, removed and opened in
-// the editor from here; a project is opened from here or as a document (the document layer hands
+// "Project Manager": a tool window above the main window (its owner) holding one project, a list
+// of files kept in a project file (.lpj: one path per line, CR LF after each). Files are added, removed and
+// opened in the editor from here; a project is opened from here or as a document (the document layer hands
 // it over), saved from the drop-down menu, and offered for saving when the program is closed.
 // Its close box only hides it: the window lives for the whole run.
 class TProjectManager : public QWidget {

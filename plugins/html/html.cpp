@@ -14,6 +14,7 @@
 #include "Form_insertlink.h"
 #include "controls/Lumarestbutton.h"
 #include "platform/CodebaseInterface.h"
+#include "platform/NestedWindows.h"
 
 _TagStyles TagStyles;
 QString ResultText;
@@ -32,10 +33,10 @@ enum MessageCode : std::uint32_t {
     CommentCode = 1015,
 };
 
-// Shows one tag dialog for the current message. Only its OK handler hands over a text, so the
-// modal result does not matter.
+// Shows one tag dialog for the current message, owned by the editor's window in front. Only its OK
+// handler hands over a text, so the modal result does not matter.
 template <typename Dialog> QString RunTagDialog(Dialog*& formPointer) {
-    std::unique_ptr<Dialog> dialog(new Dialog(nullptr));
+    std::unique_ptr<Dialog> dialog(new Dialog(lumarest::nestedWindowOwner()));
     formPointer = dialog.get();
     dialog->exec();
     formPointer = nullptr;
@@ -75,7 +76,7 @@ bool Codebase_SendMessage(std::uint32_t code) {
     QString produced;
     std::int32_t goBack = 0;
     // A fresh style dialog for every message, so its fields start empty each time.
-    std::unique_ptr<TEditStyles> styles(new TEditStyles(nullptr));
+    std::unique_ptr<TEditStyles> styles(new TEditStyles(lumarest::nestedWindowOwner()));
     EditStyles = styles.get();
     FixedTag fixed;
     if (FixedTagForCode(code, fixed)) {

@@ -9,6 +9,8 @@ Modes (aiosmtpd unless said):
   login       AUTH LOGIN and PLAIN offered on the plain connection
   starttls    STARTTLS offered; AUTH (LOGIN, PLAIN) only inside TLS
   plainonly   only AUTH PLAIN offered, on the plain connection
+  holdquit    as plain, but a QUIT after a delivered message is reported ({"event": "quit"}) and
+              answered only once a line comes on stdin: the client's transfer runs until then
   greetstall  (raw socket) greets, then never answers
   datastall   (raw socket) takes EHLO to DATA, then stops reading until a line "drain" comes on
               stdin; then reads to the end and reports {"event": "drained", "delivered": ...}
@@ -83,6 +85,7 @@ class Handler:
                tls=session.ssl is not None,
                login=session.auth_data.decode() if session.authenticated else None,
                raw=b64(envelope.original_content), parsed=parse(envelope.original_content))
+        server.delivered = True
         return "250 2.0.0 Queued"
 
 
@@ -105,6 +108,15 @@ class CountingSMTP(SMTP):
         report(event="connection")
         super().connection_made(transport)
 
+    hold_quit = False
+    delivered = False  # a message came on this connection
+
+    async def smtp_QUIT(self, arg):
+        if self.hold_quit and self.delivered:
+            report(event="quit")
+            await asyncio.get_running_loop().run_in_executor(None, sys.stdin.readline)
+        await super().smtp_QUIT(arg)
+
 
 def serve_aiosmtpd(options, listener):
     loop = asyncio.new_event_loop()
@@ -121,6 +133,7 @@ def serve_aiosmtpd(options, listener):
         if options.mode == "plainonly":
             settings.update(auth_exclude_mechanism=["LOGIN"])
     handler = Handler(options.refuse)
+    CountingSMTP.hold_quit = options.mode == "holdquit"
     server = loop.run_until_complete(
         loop.create_server(lambda: CountingSMTP(handler, loop=loop, **settings), sock=listener))
     report(event="ready", port=listener.getsockname()[1])

@@ -56,16 +56,19 @@ TEST_F(StartupTest, NormalRunEndsWithZero) {
     EXPECT_FALSE(QFile::exists(programPath("Data/Email Accounts.u")));
 }
 
-// Would catch: the desktop showing another name than the program's title, or the window without
-// the program's icon.
-TEST_F(StartupTest, DesktopShowsTheTitleAndTheProgramsIcon) {
+// Would catch: the desktop not told the program's name (class and desktop file) or told it through
+// a display name, which the toolkit appends to every caption, or the window without the program's
+// icon.
+TEST_F(StartupTest, DesktopKnowsTheProgramAndItsIcon) {
     QImage icon;
     QTimer::singleShot(0, [&] {
         if (MainForm) icon = MainForm->windowIcon().pixmap(32, 32).toImage();
     });
     closeMainWindowWhenShown();
     ASSERT_EQ(startProgram(), 0);
-    EXPECT_EQ(QGuiApplication::applicationDisplayName(), "Lumarest Notepad Professional");
+    EXPECT_EQ(QCoreApplication::applicationName(), "LumarestNotepad");
+    EXPECT_EQ(QGuiApplication::desktopFileName(), "LumarestNotepad");
+    EXPECT_EQ(QGuiApplication::applicationDisplayName(), QCoreApplication::applicationName());
     const QImage logo = QIcon(":/frame/logo.png").pixmap(32, 32).toImage(); // the same way to pixels
     ASSERT_FALSE(logo.isNull());
     EXPECT_TRUE(icon == logo) << "the window does not show the program's logo";

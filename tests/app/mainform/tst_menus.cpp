@@ -187,7 +187,16 @@ TEST_F(MenusTest, EveryItemShowsItsWholeCaptionAndShortcut) {
     MainForm->rom_1->setText("/home/someone/a folder with a rather long name/and another/document.txt");
     MainForm->rom_1->setVisible(true);
     constexpr int kArrowRoom = 10; // the submenu arrow at the item's right edge
-    const auto menus = MainForm->findChildren<lumarest::OwnerDrawMenu*>();
+    QList<lumarest::OwnerDrawMenu*> menus = MainForm->findChildren<lumarest::OwnerDrawMenu*>();
+    // The main window's own menus and submenus; the tool windows it owns (the project manager) have
+    // theirs.
+    menus.removeIf([](QObject* menu) {
+        for (QObject* up = menu->parent(); up; up = up->parent()) {
+            auto* widget = qobject_cast<QWidget*>(up);
+            if (widget && widget->isWindow() && !qobject_cast<QMenu*>(widget)) return widget != MainForm;
+        }
+        return false;
+    });
     ASSERT_GE(menus.size(), 20);
     for (lumarest::OwnerDrawMenu* menu : menus) {
         SCOPED_TRACE(menu->title().toStdString());
