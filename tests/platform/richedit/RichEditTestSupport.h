@@ -2,10 +2,13 @@
 // Small helpers shared by the editor control's tests.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QByteArray>
 #include <QFile>
+#include <QPoint>
 #include <QString>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include "platform/RichEdit.h"
 
@@ -30,6 +33,29 @@ protected:
     }
 
     QTemporaryDir m_dir;
+};
+
+// A shown editor, as the user meets it, with focus for typing.
+class ShownEditorTest : public FileTest {
+protected:
+    void SetUp() override {
+        editor.resize(600, 300);
+        editor.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&editor));
+        editor.setFocus();
+    }
+
+    // The widget point inside the character at a position (the caret goes there).
+    QPoint pointOf(int position) {
+        editor.setSelStart(position);
+        QApplication::processEvents();
+        const long byte = editor.SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS);
+        const int x = int(editor.SendScintilla(QsciScintillaBase::SCI_POINTXFROMPOSITION, 0ul, byte));
+        const int y = int(editor.SendScintilla(QsciScintillaBase::SCI_POINTYFROMPOSITION, 0ul, byte));
+        return QPoint(x + 2, y + 4);
+    }
+
+    lumarest::RichEdit editor;
 };
 
 // Text as UTF-16LE bytes, as a Unicode-mode file holds it.

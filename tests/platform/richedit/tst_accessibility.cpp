@@ -61,13 +61,11 @@ void recordEvent(QAccessibleEvent* event) {
 }
 
 // A shown editor with focus and an accessibility client listening, as a screen reader would.
-class RichEditAccessibility : public ::testing::Test {
+class RichEditAccessibility : public richedit_test::ShownEditorTest {
 protected:
     void SetUp() override {
-        editor.resize(600, 300);
-        editor.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&editor));
-        editor.setFocus();
+        ShownEditorTest::SetUp();
+        if (HasFatalFailure()) return;
         m_client = std::make_unique<testsupport::AccessibilityClient>(recordEvent);
         ASSERT_TRUE(QAccessible::isActive());
         g_seen = &seen;
@@ -89,7 +87,6 @@ protected:
         return found;
     }
 
-    RichEdit editor;
     std::vector<Seen> seen;
     QAccessibleInterface* accessible = nullptr;
     QAccessibleTextInterface* text = nullptr;

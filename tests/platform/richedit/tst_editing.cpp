@@ -20,27 +20,7 @@ using namespace richedit_test;
 
 namespace {
 
-// A shown editor, as the user meets it, with focus for typing.
-class RichEditEditing : public FileTest {
-protected:
-    void SetUp() override {
-        editor.resize(600, 300);
-        editor.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&editor));
-        editor.setFocus();
-    }
-
-    // The widget point of a character position (inside the character's cell).
-    QPoint pointOf(int position) {
-        editor.setSelStart(position);
-        const long byte = editor.SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS);
-        const int x = int(editor.SendScintilla(QsciScintillaBase::SCI_POINTXFROMPOSITION, 0ul, byte));
-        const int y = int(editor.SendScintilla(QsciScintillaBase::SCI_POINTYFROMPOSITION, 0ul, byte));
-        return QPoint(x + 2, y + 4);
-    }
-
-    RichEdit editor;
-};
+class RichEditEditing : public ShownEditorTest {};
 
 // Positions count UTF-16 units, a line break is one character, and characters outside the basic
 // plane count two: selection, selected text and lengths agree with QString.

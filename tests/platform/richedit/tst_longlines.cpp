@@ -25,27 +25,7 @@ QByteArray longLine(qsizetype bytes, bool accented) {
     return line;
 }
 
-class RichEditLongLine : public FileTest {
-protected:
-    void SetUp() override {
-        editor.resize(600, 300);
-        editor.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&editor));
-        editor.setFocus();
-    }
-
-    // The widget point inside the character at a position (the caret goes there).
-    QPoint pointOf(int position) {
-        editor.setSelStart(position);
-        QApplication::processEvents();
-        const long byte = editor.SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS);
-        const int x = int(editor.SendScintilla(QsciScintillaBase::SCI_POINTXFROMPOSITION, 0ul, byte));
-        const int y = int(editor.SendScintilla(QsciScintillaBase::SCI_POINTYFROMPOSITION, 0ul, byte));
-        return QPoint(x + 2, y + 4);
-    }
-
-    RichEdit editor;
-};
+class RichEditLongLine : public ShownEditorTest {};
 
 // Keys typed at the start, in the middle and at the end of a 2 MB line, a Backspace among them, land
 // where they were typed and the file holds exactly that line: a wrong byte or character position,
