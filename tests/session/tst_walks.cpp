@@ -10,19 +10,21 @@ using namespace sessiontest;
 namespace {
 
 struct Step {
-    enum Kind { Keys, Type, Shows };
+    enum Kind { Keys, Type, Shows, Click };
     Kind kind;
-    QString text; // key names, text to type, or the caption of the window that must be active
+    // Key names, text to type, the caption of the window that must be active, or "x,y": a point of
+    // the window last shown, clicked with the mouse (the browse buttons take no keyboard focus).
+    QString text;
 };
 
 struct ExpectedFile {
-    QString name;                       // in the work folder
+    QString name;                       // in the work folder, or under "{program}"
     std::optional<QByteArray> contents; // none: the file exists
 };
 
 struct Walk {
     const char* name;
-    QList<Step> steps; // "{work}" in a text stands for the work folder
+    QList<Step> steps; // "{work}" in a text stands for the work folder, "{program}" for the program's
     QList<ExpectedFile> files;
 };
 
@@ -60,6 +62,80 @@ const QList<Walk> kWalks = {
       {Step::Keys, "Return"},
       {Step::Shows, "plain.txt  - Lumarest Notepad"}},
      {{"plain.txt", "secret!"}, {"secure.lsf", std::nullopt}}},
+    // Both browse buttons of the encryption tool, then the open dialog that comes before the
+    // password of "Open Encrypred": the password fields and OK take the keys in between.
+    {"EncryptionBrowseButtonsThenOpenEncrypted",
+     {{Step::Keys, "alt+t e e"},
+      {Step::Shows, "Encrypt/Decrypt Files"},
+      {Step::Click, "359,182"},
+      {Step::Shows, kOpenDialog},
+      {Step::Type, "{work}existing.txt"},
+      {Step::Keys, "Return"},
+      {Step::Shows, "Encrypt/Decrypt Files"},
+      {Step::Keys, "Tab"},
+      {Step::Type, "abcde"},
+      {Step::Keys, "Tab"},
+      {Step::Type, "abcde"},
+      {Step::Click, "359,206"},
+      {Step::Shows, kSaveDialog},
+      {Step::Type, "{work}secure.lsf"},
+      {Step::Keys, "Return"},
+      {Step::Shows, "Encrypt/Decrypt Files"},
+      {Step::Keys, "Return"},
+      {Step::Shows, "Lumarest Notepad"},
+      {Step::Keys, "alt+f f o"},
+      {Step::Shows, kOpenDialog},
+      {Step::Type, "{work}secure.lsf"},
+      {Step::Keys, "Return"},
+      {Step::Shows, "Open Encrypted."},
+      {Step::Type, "abcde"},
+      {Step::Keys, "Return"},
+      {Step::Shows, "Lumarest Notepad"},
+      {Step::Type, "!"},
+      {Step::Keys, "alt+f a"},
+      {Step::Shows, kSaveDialog},
+      {Step::Type, "{work}plain.txt"},
+      {Step::Keys, "Return"},
+      {Step::Shows, "plain.txt  - Lumarest Notepad"}},
+     {{"plain.txt", "!old text\r\n"}}},
+    // "Add/Edit Item" opened from the list of My Tools, its browse button, and back.
+    {"ConfigureListBrowseButton",
+     {{Step::Keys, "alt+t m c"},
+      {Step::Shows, "Configure Item"},
+      {Step::Keys, "alt+a"},
+      {Step::Shows, "Add/Edit Item"},
+      {Step::Type, "Lister"},
+      {Step::Click, "282,110"},
+      {Step::Shows, kOpenDialog},
+      {Step::Type, "{work}existing.txt"},
+      {Step::Keys, "Return"},
+      {Step::Shows, "Add/Edit Item"},
+      {Step::Type, "2"},
+      {Step::Keys, "Return"},
+      {Step::Shows, "Configure Item"},
+      {Step::Keys, "Return"},
+      {Step::Shows, "Lumarest Notepad"}},
+     {{"{program}Data/My Tools List.u", "Lister2:{work}existing.txt\r\n"}}},
+    // "Create passage" from "Insert Passage" and back: the new passage is chosen and inserted.
+    {"PassageCreatedFromInsertPassage",
+     {{Step::Keys, "alt+p i"},
+      {Step::Shows, "Insert Passage"},
+      {Step::Keys, "Tab space"}, // "&Create passage" shares its key with "&Cancel"
+      {Step::Shows, "Create new passage."},
+      {Step::Type, "Hello"},
+      {Step::Keys, "Tab"},
+      {Step::Type, "greeting"},
+      {Step::Keys, "Return"},
+      {Step::Shows, "Insert Passage"},
+      {Step::Keys, "shift+Tab space Return"},
+      {Step::Shows, "Lumarest Notepad"},
+      {Step::Type, "!"},
+      {Step::Keys, "alt+f a"},
+      {Step::Shows, kSaveDialog},
+      {Step::Type, "{work}passage.txt"},
+      {Step::Keys, "Return"},
+      {Step::Shows, "passage.txt  - Lumarest Notepad"}},
+     {{"passage.txt", "Hello\r\n!"}}},
 };
 
 // A failing walk is named, not dumped as bytes.
@@ -77,9 +153,13 @@ class WalkTest : public SessionFixture, public ::testing::WithParamInterface<Wal
 TEST_P(WalkTest, KeysReachTheWindowInFrontAfterEveryNestedWindow) {
     writeFile(workFolder() + "existing.txt", "old text\r\n");
     ASSERT_TRUE(startProgram());
-    ASSERT_NE(activeWindowNamed("Lumarest Notepad"), 0u);
+    WindowId shown = activeWindowNamed("Lumarest Notepad");
+    ASSERT_NE(shown, 0u);
+    const auto expand = [this](QString text) {
+        return text.replace("{work}", workFolder()).replace("{program}", programPath(""));
+    };
     for (const Step& step : GetParam().steps) {
-        const QString text = QString(step.text).replace("{work}", workFolder());
+        const QString text = expand(step.text);
         switch (step.kind) {
         case Step::Keys:
             session().key(text);
@@ -88,14 +168,19 @@ TEST_P(WalkTest, KeysReachTheWindowInFrontAfterEveryNestedWindow) {
             session().type(text);
             break;
         case Step::Shows:
-            ASSERT_NE(activeWindowNamed(text), 0u);
+            shown = activeWindowNamed(text);
+            ASSERT_NE(shown, 0u);
+            break;
+        case Step::Click:
+            session().click(shown, QPoint(text.section(',', 0, 0).toInt(), text.section(',', 1).toInt()));
             break;
         }
     }
     for (const ExpectedFile& file : GetParam().files) {
-        const QString path = workFolder() + file.name;
+        const QString path =
+            file.name.startsWith("{program}") ? expand(file.name) : workFolder() + file.name;
         if (file.contents)
-            EXPECT_TRUE(waitForFileContents(path, *file.contents));
+            EXPECT_TRUE(waitForFileContents(path, expand(QString::fromUtf8(*file.contents)).toUtf8()));
         else
             EXPECT_TRUE(session().waitUntil([&] { return QFile::exists(path); }, path + " exists"));
     }
