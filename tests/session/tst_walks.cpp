@@ -136,6 +136,26 @@ const QList<Walk> kWalks = {
       {Step::Keys, "Return"},
       {Step::Shows, "passage.txt  - Lumarest Notepad"}},
      {{"passage.txt", "Hello\r\n!"}}},
+    // The run dialog's browse button: the chosen program, then its parameter typed in the next field.
+    {"RunDialogBrowseButton",
+     {{Step::Keys, "ctrl+y"},
+      {Step::Shows, "Run Windows/Dos Program"},
+      {Step::Click, "368,94"},
+      {Step::Shows, kOpenDialog},
+      {Step::Type, "/usr/bin/touch"},
+      {Step::Keys, "Return"},
+      {Step::Shows, "Run Windows/Dos Program"},
+      {Step::Keys, "Tab"},
+      {Step::Type, "{work}ran.txt"},
+      {Step::Keys, "Return"},
+      {Step::Shows, "Lumarest Notepad"},
+      {Step::Type, "typed"},
+      {Step::Keys, "alt+f a"},
+      {Step::Shows, kSaveDialog},
+      {Step::Type, "{work}after-run.txt"},
+      {Step::Keys, "Return"},
+      {Step::Shows, "after-run.txt  - Lumarest Notepad"}},
+     {{"ran.txt", std::nullopt}, {"after-run.txt", "typed"}}},
 };
 
 // A failing walk is named, not dumped as bytes.
