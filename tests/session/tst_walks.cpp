@@ -1,6 +1,7 @@
 // Keyboard-only walks through dialogs that open a nested window (a file dialog, a question, a
 // message box): after each nested window closes, the window under it takes the next keys, and
 // after the last one the editor does.
+#include <QDir>
 #include <optional>
 
 #include "SessionFixture.h"
@@ -10,16 +11,18 @@ using namespace sessiontest;
 namespace {
 
 struct Step {
-    enum Kind { Keys, Type, Shows, Click };
+    enum Kind { Keys, Type, Shows, ShowsInactive, Click };
     Kind kind;
-    // Key names, text to type, the caption of the window that must be active, or "x,y": a point of
-    // the window last shown, clicked with the mouse (the browse buttons take no keyboard focus).
+    // Key names, text to type, the caption of the window that must be active (or only shown: a tool
+    // window leaves the main window active), or "x,y": a point of the window last shown, clicked with
+    // the mouse (the browse buttons take no keyboard focus).
     QString text;
 };
 
 struct ExpectedFile {
-    QString name;                       // in the work folder, or under "{program}"
+    QString name;                       // in the work folder, under "{program}", or "{registry}"
     std::optional<QByteArray> contents; // none: the file exists
+    bool part = false;                  // the contents are one part of the file
 };
 
 struct Walk {
@@ -136,6 +139,35 @@ const QList<Walk> kWalks = {
       {Step::Keys, "Return"},
       {Step::Shows, "passage.txt  - Lumarest Notepad"}},
      {{"passage.txt", "Hello\r\n!"}}},
+    // The project manager's add button, then its menu's "Update Project", which asks for a name.
+    {"ProjectManagerAddButton",
+     {{Step::Keys, "F2"},
+      {Step::ShowsInactive, "Project Manager"},
+      {Step::Click, "12,12"},
+      {Step::Shows, kOpenDialog},
+      {Step::Type, "{work}existing.txt"},
+      {Step::Keys, "Return"},
+      {Step::Shows, "Project Manager"},
+      {Step::Click, "72,12"},
+      {Step::Keys, "Down Return"},
+      {Step::Shows, kSaveDialog},
+      {Step::Type, "{work}list.lpj"},
+      {Step::Keys, "Return"},
+      {Step::Shows, "Project Manager"}},
+     {{"list.lpj", "{work}existing.txt\r\n"}}},
+    // The options dialog's folder picker: the chosen folder lands in the field, and OK saves it.
+    {"OptionsFolderPicker",
+     {{Step::Keys, "alt+o l"},
+      {Step::Shows, "Lumarest Notepad Options"},
+      {Step::Keys, "alt+m"},
+      {Step::Click, "330,116"},
+      {Step::Shows, "Select User Area Folder"},
+      {Step::Type, "{work}folder"},
+      {Step::Keys, "Return"},
+      {Step::Shows, "Lumarest Notepad Options"},
+      {Step::Keys, "Return"},
+      {Step::Shows, "Lumarest Notepad"}},
+     {{"{registry}", "\"Custom User Area Path\"=\"{work}folder\"", true}}},
     // The run dialog's browse button: the chosen program, then its parameter typed in the next field.
     {"RunDialogBrowseButton",
      {{Step::Keys, "ctrl+y"},
@@ -172,6 +204,7 @@ class WalkTest : public SessionFixture, public ::testing::WithParamInterface<Wal
 // not come out as typed.
 TEST_P(WalkTest, KeysReachTheWindowInFrontAfterEveryNestedWindow) {
     writeFile(workFolder() + "existing.txt", "old text\r\n");
+    ASSERT_TRUE(QDir().mkpath(workFolder() + "folder"));
     ASSERT_TRUE(startProgram());
     WindowId shown = activeWindowNamed("Lumarest Notepad");
     ASSERT_NE(shown, 0u);
@@ -191,18 +224,29 @@ TEST_P(WalkTest, KeysReachTheWindowInFrontAfterEveryNestedWindow) {
             shown = activeWindowNamed(text);
             ASSERT_NE(shown, 0u);
             break;
+        case Step::ShowsInactive:
+            shown = session().waitForWindow(text);
+            ASSERT_NE(shown, 0u);
+            break;
         case Step::Click:
             session().click(shown, QPoint(text.section(',', 0, 0).toInt(), text.section(',', 1).toInt()));
             break;
         }
     }
     for (const ExpectedFile& file : GetParam().files) {
-        const QString path =
-            file.name.startsWith("{program}") ? expand(file.name) : workFolder() + file.name;
-        if (file.contents)
-            EXPECT_TRUE(waitForFileContents(path, expand(QString::fromUtf8(*file.contents)).toUtf8()));
-        else
+        const QString path = file.name == "{registry}"           ? registryFile()
+                             : file.name.startsWith("{program}") ? expand(file.name)
+                                                                 : workFolder() + file.name;
+        if (!file.contents) {
             EXPECT_TRUE(session().waitUntil([&] { return QFile::exists(path); }, path + " exists"));
+            continue;
+        }
+        const QByteArray expected = expand(QString::fromUtf8(*file.contents)).toUtf8();
+        if (file.part)
+            EXPECT_TRUE(session().waitUntil([&] { return readFile(path).contains(expected); },
+                                            path + " holds " + QString::fromUtf8(expected)));
+        else
+            EXPECT_TRUE(waitForFileContents(path, expected));
     }
 }
 
