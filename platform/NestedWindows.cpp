@@ -1,9 +1,11 @@
 #include "platform/NestedWindows.h"
 
 #include <QApplication>
+#include <QCompleter>
 #include <QDialog>
 #include <QEvent>
 #include <QHash>
+#include <QLineEdit>
 #include <QPointer>
 #include <QWidget>
 
@@ -54,7 +56,16 @@ private:
         m_openers.insert(modal, Opener{opener, focus});
     }
 
+    // A file name field's completer lists its folder as the folder loads, which may be after the
+    // window closed: it would then pop up its list over the window handed back, and that list
+    // would take the next keys. Its field takes it back when it has the focus again.
+    static void detachCompleters(QWidget* modal) {
+        for (QCompleter* completer : modal->findChildren<QCompleter*>())
+            if (qobject_cast<QLineEdit*>(completer->widget())) completer->setWidget(nullptr);
+    }
+
     void handBack(QWidget* modal) {
+        detachCompleters(modal);
         const Opener opener = m_openers.value(modal);
         if (!opener.window) return;
         // The control comes back at once, so code that runs after the modal run may still move

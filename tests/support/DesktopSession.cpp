@@ -179,11 +179,16 @@ bool DesktopSession::start() {
     m_windowManager.setProcessEnvironment(baseEnvironment());
     m_windowManager.setProcessChannelMode(QProcess::MergedChannels);
     m_windowManager.start("openbox", {"--config-file", m_folder + "/openbox-rc.xml"});
-    return waitUntil(
+    const bool running = waitUntil(
         [this] {
             return !windowIds(run("xprop", {"-root", "-notype", "_NET_SUPPORTING_WM_CHECK"})).isEmpty();
         },
         "the window manager runs");
+    if (!running)
+        ADD_FAILURE() << "openbox " << (m_windowManager.state() == QProcess::NotRunning ? "ended" : "runs")
+                      << " (exit code " << m_windowManager.exitCode()
+                      << "): " << m_windowManager.readAll().toStdString();
+    return running;
 }
 
 bool DesktopSession::startProgram(const QString& program, const QStringList& arguments,
