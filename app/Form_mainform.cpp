@@ -141,8 +141,9 @@ void TMainForm::createCodeBarAndStatusBar() {
     StatusPanel = new lumarest::Shape(StatusBar);
     StatusPanel->setObjectName("StatusPanel");
     StatusPanel->setFixedSize(15, 15);
-    StatusPanel->setBrushColor(lumarest::colorFromValue(lumarest::rgbColorValue(0, 128, 0)));
     StatusPanel->setToolTip(kStatusPanelHint);
+    // Green, and said so to screen readers: the empty untitled document is as good as saved.
+    UpdateStatusColour();
     Bevel6 = statusBevel(StatusBar, "Bevel6");
     CurrentWord = new QLabel(StatusBar);
     CurrentWord->setObjectName("CurrentWord");

@@ -10,6 +10,8 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include "platform/AccessibleNames.h"
+#include "platform/MenuButton.h"
 #include "platform/OwnerDrawMenu.h"
 #include "platform/SpeedButton.h"
 
@@ -345,6 +347,14 @@ const std::pair<Item, const char*> kItemGlyphs[] = {
     {&F::FindText2, "find"},
 };
 
+// The caption, as a screen reader says it, of the first menu item that runs the command.
+QString menuCaptionOf(const char* command) {
+    for (const MenuRow& row : kMenuItems)
+        if (row.command && qstrcmp(row.command, command) == 0)
+            return lumarest::readableCaption(QString::fromLatin1(row.caption));
+    return QString();
+}
+
 QIcon glyph(const char* name) {
     return QIcon(QStringLiteral(":/glyphs/%1.png").arg(QLatin1String(name)));
 }
@@ -457,14 +467,10 @@ void TMainForm::createMenuButtons() {
     ToolbarMenu->setStyleSheet("QToolBar { border: none; spacing: 0px; padding: 0px; }"
                                "QToolButton::menu-indicator { image: none; width: 0px; }");
     for (const auto& row : kTopLevel) {
-        auto* button = new QToolButton(ToolbarMenu);
+        auto* button = new lumarest::MenuButton((this->*row.field)->menu(), ToolbarMenu);
         button->setObjectName(QString("mn%1").arg(&row - kTopLevel + 1));
         button->setText(QString::fromLatin1(row.caption));
-        button->setAutoRaise(true);
         button->setFixedHeight(21);
-        button->setFocusPolicy(Qt::NoFocus);
-        button->setMenu((this->*row.field)->menu());
-        button->setPopupMode(QToolButton::InstantPopup);
         ToolbarMenu->addWidget(button);
         this->*row.button = button;
     }
@@ -484,6 +490,9 @@ void TMainForm::createToolButtons() {
         button->setIcon(glyph(row.glyph));
         button->setText(QString::fromLatin1(row.caption));
         if (row.hint) button->setToolTip(QString::fromLatin1(row.hint));
+        // A glyph without a hint is named after the menu item of its command (Copy, Cut, Paste);
+        // one with a hint is named after its hint by the button itself.
+        if (!*row.caption && !row.hint) button->setAccessibleName(menuCaptionOf(row.command));
         const Handler handler = commandNamed(QLatin1String(row.command));
         button->setEnabled(handler != nullptr);
         connect(button, &QToolButton::clicked, this,

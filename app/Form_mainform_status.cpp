@@ -18,10 +18,15 @@
 
 namespace {
 
-// Status colours in the Windows colour form: green, red, blue.
-constexpr quint32 kSavedColour = 32768;
-constexpr quint32 kUnsavedColour = 255;
-constexpr quint32 kNotUpToDateColour = 16711680;
+// The status shape by document state: its colour in the Windows colour form (green, red, blue)
+// and what screen readers say of it in place of the colour.
+struct StatusLook {
+    quint32 colour;
+    const char* spoken;
+};
+constexpr StatusLook kSavedLook = {32768, "The file is saved."};
+constexpr StatusLook kUnsavedLook = {255, "The file has not been saved."};
+constexpr StatusLook kNotUpToDateLook = {16711680, "The file has some unsaved changes."};
 
 // The longest font name Windows keeps (a LOGFONT face name less its terminating zero).
 constexpr int kMaxFontNameLength = 31;
@@ -94,18 +99,20 @@ void TMainForm::ApplyOptions() {
 }
 
 void TMainForm::UpdateStatusColour() {
-    quint32 colour = kNotUpToDateColour;
+    StatusLook look = kNotUpToDateLook;
     switch (GetDocumentState()) {
     case DocumentSaved:
-        colour = kSavedColour;
+        look = kSavedLook;
         break;
     case DocumentUnsaved:
-        colour = kUnsavedColour;
+        look = kUnsavedLook;
         break;
     default:
         break;
     }
-    StatusPanel->setBrushColor(lumarest::colorFromValue(colour));
+    StatusPanel->setBrushColor(lumarest::colorFromValue(look.colour));
+    const QString spoken = QString::fromLatin1(look.spoken);
+    if (StatusPanel->accessibleName() != spoken) StatusPanel->setAccessibleName(spoken);
 }
 
 void TMainForm::MainCtrlChange(QObject* Sender) {

@@ -1,5 +1,6 @@
 #include "platform/SpeedButton.h"
 
+#include <QEvent>
 #include <QPainter>
 #include <qdrawutil.h>
 
@@ -32,6 +33,15 @@ QSize SpeedButton::sizeHint() const {
 int SpeedButton::contentWidth() const {
     const QString caption = text();
     return caption.isEmpty() ? kGlyphSize : kGlyphSize + kSpacing + fontMetrics().horizontalAdvance(caption);
+}
+
+bool SpeedButton::event(QEvent* event) {
+    if (event->type() == QEvent::ToolTipChange && text().isEmpty() &&
+        (accessibleName().isEmpty() || accessibleName() == m_nameFromHint)) {
+        m_nameFromHint = toolTip();
+        setAccessibleName(m_nameFromHint);
+    }
+    return QToolButton::event(event);
 }
 
 void SpeedButton::paintEvent(QPaintEvent*) {

@@ -6,7 +6,8 @@ namespace lumarest {
 
 // A flat speed button: no frame until the mouse is over it (raised) or presses it (sunken); its
 // glyph keeps its colours either way. A captioned button shows its glyph left of the caption with
-// 5 pixels between, both centred together.
+// 5 pixels between, both centred together. Screen readers name a button by its caption; a button
+// that shows only its glyph is named after its hint (tool tip) unless it was given a name.
 class SpeedButton : public QToolButton {
     Q_OBJECT
 public:
@@ -22,6 +23,7 @@ public:
     }
 
 protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
@@ -29,6 +31,8 @@ private:
     int contentWidth() const;
 
     QSize m_designSize;
+    // The accessible name last taken from the hint, so that a later hint replaces it.
+    QString m_nameFromHint;
 };
 
 } // namespace lumarest

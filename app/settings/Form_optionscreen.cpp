@@ -19,6 +19,7 @@
 #include "dialogs/PlacedField.h"
 #include "internet/Form_emailaccounts.h"
 #include "internet/Form_enterproxysettings.h"
+#include "platform/AccessibleNames.h"
 #include "platform/MessageBox.h"
 #include "platform/SpeedButton.h"
 #include "settings/Unit_options.h"
@@ -44,6 +45,7 @@ const TextSetting kTextSettings[] = {
     {"Custom User Area Path", &TOptions::MO_CustomFolder},
 };
 const char* const kFontNameSetting = "Font Name";
+const QString kBrowseDirTitle = QStringLiteral("Select User Area Folder");
 
 struct BoolSetting {
     const char* name;
@@ -108,7 +110,10 @@ QCheckBox* addCheckBox(QWidget* parent, const char* name, const QString& caption
 
 // A number field right after its label at a row's top.
 TumNumberEdit* addNumberAfter(QWidget* parent, const char* name, QLabel* label, int width) {
-    return addField<TumNumberEdit>(parent, name, label->geometry().right() + 4, label->y() - 3, width);
+    auto* field =
+        addField<TumNumberEdit>(parent, name, label->geometry().right() + 4, label->y() - 3, width);
+    lumarest::nameAfterLabel(field, label);
+    return field;
 }
 
 TLumarestButton* addButton(QWidget* parent, const char* name, const QString& caption, int left, int top,
@@ -245,7 +250,7 @@ TOptions::TOptions(QWidget* Owner)
     ColourDialog->setObjectName(QStringLiteral("ColourDialog"));
     ColourDialog->setOption(QColorDialog::DontUseNativeDialog);
 
-    BrowseDir = new QFileDialog(this, QStringLiteral("Select User Area Folder"));
+    BrowseDir = new QFileDialog(this, kBrowseDirTitle);
     BrowseDir->setObjectName(QStringLiteral("BrowseDir"));
     BrowseDir->setOption(QFileDialog::DontUseNativeDialog);
     BrowseDir->setOption(QFileDialog::ShowDirsOnly);
@@ -272,7 +277,9 @@ void TOptions::buildEditorPage() {
 
     QLabel* tabLabel = addLabel(page_1, QStringLiteral("When I press TAB insert "), 8, 142);
     EO_TabStops = addNumberAfter(page_1, "EO_TabStops", tabLabel, 50);
-    addLabel(page_1, QStringLiteral("characters."), EO_TabStops->geometry().right() + 4, 142);
+    lumarest::nameAfterLabel(
+        EO_TabStops, tabLabel,
+        addLabel(page_1, QStringLiteral("characters."), EO_TabStops->geometry().right() + 4, 142));
     QLabel* undoLabel = addLabel(page_1, QStringLiteral("Undo and Redo Limits: "), 8, 172);
     EO_UndoRedoLimit = addNumberAfter(page_1, "EO_UndoRedoLimit", undoLabel, 70);
 }
@@ -281,26 +288,30 @@ void TOptions::buildFontPage() {
     page_2 = addPage(ThePages, "page_2", QStringLiteral("Font/Colour Options"));
     GroupBox1 = new QGroupBox(QStringLiteral("Font Options"), page_2);
     GroupBox1->setGeometry(8, 6, 315, 76);
-    addLabel(GroupBox1, QStringLiteral("Font Name: "), 10, 24);
+    QLabel* nameLabel = addLabel(GroupBox1, QStringLiteral("Font Name: "), 10, 24);
     FO_FontName = addField<QFontComboBox>(GroupBox1, "FO_FontName", 80, 20, 222);
+    lumarest::nameAfterLabel(FO_FontName, nameLabel);
     FO_FontName->setFixedHeight(22);
     FO_FontName->setEditable(false);
     QLabel* sizeLabel = addLabel(GroupBox1, QStringLiteral("Font Size: "), 10, 52);
     FO_FontSize = addField<TumNumberEdit>(GroupBox1, "FO_FontSize", 80, sizeLabel->y() - 3, 50);
+    lumarest::nameAfterLabel(FO_FontSize, sizeLabel);
 
     GroupBox2 = new QGroupBox(QStringLiteral("Edit Font/Colours"), page_2);
     GroupBox2->setGeometry(8, 88, 315, 104);
     FO_UseWindowsClrs = addCheckBox(GroupBox2, "FO_UseWindowsClrs",
                                     QStringLiteral("Use the default Windows Colours."), 10, 20);
     addLabel(GroupBox2, QStringLiteral("Or ..."), 10, 42);
-    addLabel(GroupBox2, QStringLiteral("Background Colour: "), 26, 60);
+    QLabel* backgroundLabel = addLabel(GroupBox2, QStringLiteral("Background Colour: "), 26, 60);
     FO_BackgroundColor = new TColourSwatch(GroupBox2);
     FO_BackgroundColor->setObjectName(QStringLiteral("FO_BackgroundColor"));
     FO_BackgroundColor->setGeometry(140, 59, 117, 17);
-    addLabel(GroupBox2, QStringLiteral("Font Colour: "), 26, 82);
+    lumarest::nameAfterLabel(FO_BackgroundColor, backgroundLabel);
+    QLabel* fontColourLabel = addLabel(GroupBox2, QStringLiteral("Font Colour: "), 26, 82);
     FO_FontColour = new TColourSwatch(GroupBox2);
     FO_FontColour->setObjectName(QStringLiteral("FO_FontColour"));
     FO_FontColour->setGeometry(140, 81, 117, 17);
+    lumarest::nameAfterLabel(FO_FontColour, fontColourLabel);
 
     FO_UseWindowsWindowClrs =
         addCheckBox(page_2, "FO_UseWindowsWindowClrs",
@@ -322,12 +333,15 @@ void TOptions::buildBackupPage() {
     QLabel* extensionLabel = addLabel(pages_3, QStringLiteral("Backup Extention: "), 8, 110);
     BO_BackupExt =
         addField<QLineEdit>(pages_3, "BO_BackupExt", extensionLabel->geometry().right() + 4, 107, 80);
+    lumarest::nameAfterLabel(BO_BackupExt, extensionLabel);
 
     GroupBox3 = new QGroupBox(QStringLiteral("Time Schedule Settings"), pages_3);
     GroupBox3->setGeometry(8, 134, 315, 48);
     QLabel* everyLabel = addLabel(GroupBox3, QStringLiteral("Backup every "), 10, 22);
     BO_BackupEvery = addNumberAfter(GroupBox3, "BO_BackupEvery", everyLabel, 70);
-    addLabel(GroupBox3, QStringLiteral("secconds."), BO_BackupEvery->geometry().right() + 4, 22);
+    lumarest::nameAfterLabel(
+        BO_BackupEvery, everyLabel,
+        addLabel(GroupBox3, QStringLiteral("secconds."), BO_BackupEvery->geometry().right() + 4, 22));
 
     addNote(pages_3,
             QStringLiteral(
@@ -338,11 +352,13 @@ void TOptions::buildBackupPage() {
 
 void TOptions::buildTimeDatePage() {
     page_4 = addPage(ThePages, "page_4", QStringLiteral("&Time/Date options"));
-    addLabel(page_4, QStringLiteral("Time Format: "), 8, 14);
+    QLabel* timeLabel = addLabel(page_4, QStringLiteral("Time Format: "), 8, 14);
     TDO_TimeFormat = addField<QLineEdit>(page_4, "TDO_TimeFormat", 90, 11, 217);
+    lumarest::nameAfterLabel(TDO_TimeFormat, timeLabel);
     LumarestButton4 = addButton(page_4, "LumarestButton4", QStringLiteral("Defaul"), 90, 38);
-    addLabel(page_4, QStringLiteral("Date Format: "), 8, 80);
+    QLabel* dateLabel = addLabel(page_4, QStringLiteral("Date Format: "), 8, 80);
     TDO_DateFormat = addField<QLineEdit>(page_4, "TDO_DateFormat", 90, 77, 217);
+    lumarest::nameAfterLabel(TDO_DateFormat, dateLabel);
     LumarestButton5 =
         addButton(page_4, "LumarestButton5", QStringLiteral("Default (non-US, e.g. NZ)"), 90, 104, 133);
     LumarestButton6 = addButton(page_4, "LumarestButton6", QStringLiteral("Default (US)"), 227, 104);
@@ -353,8 +369,11 @@ void TOptions::buildMiscPage() {
     QLabel* folderLabel = addLabel(page_5, QStringLiteral("Custom User Directory: "), 8, 14);
     MO_CustomFolder =
         addField<QLineEdit>(page_5, "MO_CustomFolder", folderLabel->geometry().right() + 4, 11, 173);
+    lumarest::nameAfterLabel(MO_CustomFolder, folderLabel);
     RxSpeedButton1 = new lumarest::SpeedButton(page_5);
     RxSpeedButton1->setObjectName(QStringLiteral("RxSpeedButton1"));
+    // A folder picture and no hint: named after the picker it opens.
+    RxSpeedButton1->setAccessibleName(kBrowseDirTitle);
     RxSpeedButton1->setIcon(style()->standardIcon(QStyle::SP_DirOpenIcon));
     RxSpeedButton1->setGeometry(MO_CustomFolder->geometry().right() + 3, 10, 23, 23);
     MO_InheripPB = addCheckBox(page_5, "MO_InheripPB",

@@ -8,6 +8,7 @@
 #include <limits>
 
 #include "Unit_tools.h"
+#include "platform/AccessibleNames.h"
 #include "platform/Application.h"
 #include "platform/RichEdit.h"
 #include "tools/ToolDialogParts.h"
@@ -59,6 +60,9 @@ TGoTo::TGoTo(QWidget* Owner)
     MaxLen->setObjectName(QStringLiteral("MaxLen"));
     MaxLen->setReadOnly(true);
     tools::setEditColours(MaxLen, clBtnFace, clWindowText);
+    lumarest::nameAfterLabel(ThePos, Label1);
+    lumarest::nameAfterLabel(Custom, Label2);
+    lumarest::nameAfterLabel(MaxLen, Label3);
 
     LumarestButton2 = new TLumarestButton(this);
     LumarestButton2->setText(QStringLiteral("&Cancel"));

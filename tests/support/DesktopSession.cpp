@@ -309,6 +309,11 @@ void DesktopSession::click(WindowId window, QPoint at) {
                     QString::number(at.y()), "click", "1"});
 }
 
+void DesktopSession::moveMouse(WindowId window, QPoint at) {
+    run("xdotool", {"mousemove", "--sync", "--window", QString::number(window), QString::number(at.x()),
+                    QString::number(at.y())});
+}
+
 QString DesktopSession::describe() {
     QString text = "windows, bottom to top:\n";
     for (const Window& window : windows())

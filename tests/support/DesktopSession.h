@@ -66,6 +66,8 @@ public:
     void type(const QString& text);
     // A left click at a point of the window (window coordinates).
     void click(WindowId window, QPoint at);
+    // The mouse moved to a point of the window (window coordinates), no button pressed.
+    void moveMouse(WindowId window, QPoint at);
 
     // What a failure message should show: the windows, the active one, the program's output.
     QString describe();
