@@ -3,7 +3,7 @@
 #include <QStringList>
 
 #include "Unit_strings.h"
-#include "platform/FileWriter.h" // WriteOutcome
+#include "platform/FileWriter.h"  // WriteOutcome
 #include "platform/MessageBox.h"  // ShowMessageBox, the program's one way to show a message
 #include "platform/ProgramPath.h" // GetProgramPath, paths under the program folder
 

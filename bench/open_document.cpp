@@ -180,7 +180,8 @@ void measureSave(benchmark::State& state, bool secondName) {
         oursFirst = !oursFirst;
     }
     if (fileBytes(document) != bytes) state.SkipWithError("the saved file differs from the original");
-    struct stat first {}, other {};
+    struct stat first {
+    }, other{};
     ::stat(QFile::encodeName(document).constData(), &first);
     ::stat(QFile::encodeName(second).constData(), &other);
     if (secondName && first.st_ino != other.st_ino)

@@ -240,7 +240,8 @@ bool copyBytes(int from, int to, off_t size) {
         // No copy in the kernel between these file systems: through a buffer.
         QByteArray buffer(1 << 20, Qt::Uninitialized);
         while (in < size) {
-            const ssize_t read = ::pread(from, buffer.data(), size_t(qMin<off_t>(buffer.size(), size - in)), in);
+            const ssize_t read =
+                ::pread(from, buffer.data(), size_t(qMin<off_t>(buffer.size(), size - in)), in);
             if (read <= 0 || ::pwrite(to, buffer.constData(), size_t(read), out) != read) return false;
             in += read;
             out += read;
@@ -256,7 +257,8 @@ QByteArray keepCopy(int fd, const QByteArray& target, off_t size) {
     QDir().mkpath(QFileInfo(keptCopiesFolder()).absolutePath());
     if (::mkdir(folder.constData(), 0700) != 0 && errno != EEXIST) return QByteArray();
     const QByteArray stamp = QDateTime::currentDateTime().toString("yyyyMMdd-hhmmss").toLatin1();
-    const QByteArray start = folder + "/backup-of-" + shortened(fileNameOf(target), kNameMax - 40) + '-' + stamp;
+    const QByteArray start =
+        folder + "/backup-of-" + shortened(fileNameOf(target), kNameMax - 40) + '-' + stamp;
     for (int attempt = 1; attempt < 100; ++attempt) {
         const QByteArray copy = attempt == 1 ? start : start + '-' + QByteArray::number(attempt);
         const int out = ::open(copy.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);

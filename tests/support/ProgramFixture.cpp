@@ -10,8 +10,8 @@
 
 namespace testsupport {
 namespace {
-const char* const kEnvironment[] = {"LUMAREST_REGISTRY", "HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME",
-                                    "XDG_RUNTIME_DIR", "XDG_CACHE_HOME"};
+const char* const kEnvironment[] = {"LUMAREST_REGISTRY", "HOME",          "XDG_CONFIG_HOME", "XDG_DATA_HOME",
+                                    "XDG_RUNTIME_DIR",   "XDG_CACHE_HOME"};
 constexpr int kEnvironmentCount = int(std::size(kEnvironment));
 } // namespace
 

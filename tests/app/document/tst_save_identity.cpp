@@ -7,7 +7,6 @@
 #include <QMessageBox>
 #include <QRegularExpression>
 
-
 #include <sched.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
@@ -54,8 +53,11 @@ QByteArray aclGivingNobodyWrite() {
     const struct {
         quint16 tag, permissions;
         quint32 id;
-    } entries[] = {{0x01, 6, 0xffffffff}, {0x02, 6, kNobody},     {0x04, 4, 0xffffffff},
-                   {0x10, 6, 0xffffffff}, {0x20, 0, 0xffffffff}};
+    } entries[] = {{0x01, 6, 0xffffffff},
+                   {0x02, 6, kNobody},
+                   {0x04, 4, 0xffffffff},
+                   {0x10, 6, 0xffffffff},
+                   {0x20, 0, 0xffffffff}};
     QByteArray acl;
     const quint32 version = 2;
     acl.append(reinterpret_cast<const char*>(&version), sizeof version);
@@ -305,7 +307,8 @@ TEST_F(SaveIdentity, LeftoversOfKilledSavesAreRemoved) {
     editAndSave(path);
     EXPECT_EQ(readFile(path), "new old");
     EXPECT_FALSE(QFileInfo::exists(own));
-    QStringList expected = QStringList(kept) << ".doc.txt.lumarest-save-l1nk0000" << "doc.txt";
+    QStringList expected = QStringList(kept) << ".doc.txt.lumarest-save-l1nk0000"
+                                             << "doc.txt";
     QStringList entries = folderEntries(workFolder());
     expected.sort();
     entries.sort();
