@@ -290,6 +290,7 @@ TEST_F(SaveIdentity, SaveAsOntoADanglingLinkCreatesItsTarget) {
     MainForm->SavedocumentAs1->trigger();
     EXPECT_TRUE(driver.waitDone());
     EXPECT_EQ(GetDocumentState(), DocumentSaved);
+    EXPECT_EQ(GetCurrentFileName(), link);
     EXPECT_TRUE(S_ISLNK(statusOf(link).st_mode));
     EXPECT_EQ(readFile(workFolder() + "real/target.txt"), "through the link");
 }
