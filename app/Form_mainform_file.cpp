@@ -102,11 +102,13 @@ void TMainForm::SavedocumentAs1Click(QObject* Sender) {
 void TMainForm::SaveCopy1Click(QObject* Sender) {
     if (!ExecuteSaveDialog()) return;
     // Only the file is written: the document keeps its name, state, caption and history.
-    if (!saveEditorToFile(GetSaveDialogFileName())) {
+    const lumarest::WriteOutcome saved = saveEditorToFile(GetSaveDialogFileName());
+    if (!saved) {
         ShowMessageBox(
             "Sorry but Lumarest Notepad failed to save a copy of the document.\n\nPlease review the "
             "Path/FileName you selected and try again!",
             "Please try again!", MB_OK | MB_ICONERROR);
+        if (saved.damaged) reportDamagedFile(GetSaveDialogFileName(), saved.keptCopy);
     }
 }
 

@@ -17,6 +17,7 @@
 #include "LumarestNotepad.h"
 #include "platform/DriveType.h"
 #include "platform/FileClassDescription.h"
+#include "platform/FileWriter.h"
 #include "platform/NestedWindows.h"
 #include "platform/RecentDocuments.h"
 #include "platform/RegularFile.h"
@@ -50,11 +51,13 @@ void reportFailedOpen(const QString& fileName) {
                    "Check Path/FileName and try again!", MB_OK | MB_ICONERROR);
 }
 
-// Writes a file through a temporary file beside it (beside a link's target) that replaces it, with
-// its permissions, only once it was written whole and is on the disk: a full disk or a failing drive
-// never leaves half a file behind. Where the folder takes no new file but the file itself may be
-// written, it is written in place instead: a document that can be saved at all is saved.
-bool writeFileReplacing(const QString& fileName, const std::function<bool(QIODevice&)>& write) {
+// Writes a document through a temporary file beside it (beside a link's target) that replaces it
+// only once it was written whole and is on the disk, and only where it is then the same file (owner,
+// group, permissions, attributes, other names). Otherwise, or where the folder takes no new file but
+// the file itself may be written, it is written in place, its old content kept aside until the new
+// is on the disk: a document that can be saved at all is saved.
+lumarest::WriteOutcome writeFileReplacing(const QString& fileName,
+                                          const std::function<bool(QIODevice&)>& write) {
     return lumarest::replaceFileContent(fileName, write, {}, true);
 }
 
@@ -66,6 +69,17 @@ void reportFailedSave(const QString& fileName) {
 }
 
 } // namespace
+
+// An in-place write that failed half way: the file on disk may be cut off, and the user must know
+// where its old content is.
+void reportDamagedFile(const QString& fileName, const QString& keptCopy) {
+    ShowMessageBox("Lumarest Notepad could not finish writing the file " + quotedName(fileName) +
+                       ", which had to be written in place.  The file on disk may now be damaged or "
+                       "incomplete.\n\nIts content from before this save is kept in " +
+                       quotedName(keptCopy) +
+                       ".  Your document is still open: save it again, or save it under another name.",
+                   "The file may be damaged!", MB_OK | MB_ICONERROR);
+}
 
 // ---- The editor and the document ----------------------------------------------------------------
 
@@ -149,7 +163,7 @@ bool loadEditorFromFile(const QString& fileName) {
     return editor()->loadFromFile(fileName);
 }
 
-bool saveEditorToFile(const QString& fileName) {
+lumarest::WriteOutcome saveEditorToFile(const QString& fileName) {
     // A file the user protected against writing stays protected (the writer refuses it), as it
     // would be if written in place.
     const auto format = editor()->formatForSaving(fileName);
@@ -192,8 +206,10 @@ bool SaveDocumentAs() {
 }
 
 bool SaveDocumentToFile(const QString& fileName) {
-    if (!saveEditorToFile(fileName)) {
+    const lumarest::WriteOutcome saved = saveEditorToFile(fileName);
+    if (!saved) {
         reportFailedSave(fileName);
+        if (saved.damaged) reportDamagedFile(fileName, saved.keptCopy);
         return false;
     }
     SetCurrentFile(fileName);
@@ -248,8 +264,10 @@ bool CreateBackup() {
 
     // The buffer's own bytes, as the document is saved: a copy, whatever they are, without the
     // whole text ever held a second time.
-    const bool written = writeFileReplacing(
-        documentName + extension, [](QIODevice& file) { return editor()->saveLinesToDevice(file); });
+    // Written beside the document with its rights, never through what stands at the backup's name.
+    const bool written =
+        lumarest::writeBackupFile(documentName + extension, documentName,
+                                  [](QIODevice& file) { return editor()->saveLinesToDevice(file); });
     if (!written) {
         ShowMessageBox("Lumarest Notepad failed to create a backup.  Check the backup extention you have "
                        "specified and try again!",

@@ -3,6 +3,7 @@
 #include <QStringList>
 
 #include "Unit_strings.h"
+#include "platform/FileWriter.h"  // WriteOutcome
 #include "platform/MessageBox.h"  // ShowMessageBox, the program's one way to show a message
 #include "platform/ProgramPath.h" // GetProgramPath, paths under the program folder
 
@@ -47,9 +48,13 @@ bool CreateBackup();
 // The editor's whole text loaded from or saved to a file by the document rules (the format from the
 // extension and the Unicode mode, the retry in the other format when reading), with nothing else of
 // the document changed and nothing shown. The file commands that load a template or save a copy use
-// them. A save replaces the file only once it was written whole.
+// them. A save replaces the file only once it was written whole, or writes it in place with its old
+// content kept aside (see lumarest::replaceFileContent).
 bool loadEditorFromFile(const QString& fileName);
-bool saveEditorToFile(const QString& fileName);
+lumarest::WriteOutcome saveEditorToFile(const QString& fileName);
+// Tells the user that an in-place write failed half way: the file may be damaged, its old content
+// is kept in keptCopy.
+void reportDamagedFile(const QString& fileName, const QString& keptCopy);
 
 // ---- Plain text files (always 8-bit text, CR LF after every line) ---------------------------------
 // The text is bytes as they are in the file, in whatever code page it is written.

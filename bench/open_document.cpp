@@ -2,9 +2,9 @@
 // as the user does it (OpenDocumentFile up to the window ready for typing; SaveDocument; CreateBackup),
 // against a bare QScintilla load and one buffered write of the same bytes measured in the same run.
 // Goals: open within 1.2x the bare load with peak memory growth under 2.5x the file size; save within
-// 1.5x the single write; a backup within 1.5x the save of the same document, with peak memory growth
-// under 0.5x the file size; Unicode mode and non-ASCII text within 2x the ASCII figures. Ratios are
-// counters.
+// 1.5x the single write (a save in place, its old content kept aside, is reported beside it); a backup
+// within 1.5x the save of the same document, with peak memory growth under 0.5x the file size; Unicode
+// mode and non-ASCII text within 2x the ASCII figures. Ratios are counters.
 #include <benchmark/benchmark.h>
 
 #include "bench_support.h"
@@ -13,6 +13,8 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <map>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "Form_mainform.h"
 #include "LumarestNotepad.h"
@@ -72,6 +74,7 @@ private:
         qputenv("HOME", (root + "/home").toUtf8());
         qputenv("XDG_DATA_HOME", (root + "/home/.local/share").toUtf8());
         qputenv("XDG_CONFIG_HOME", (root + "/home/.config").toUtf8());
+        qputenv("XDG_CACHE_HOME", (root + "/home/.cache").toUtf8());
         SetProgramFolder(root + "/program");
         FileHistory = OpenHistory("History");
     }
@@ -131,12 +134,20 @@ void BM_OpenDocument(benchmark::State& state) {
     benchsupport::setRatioVsAscii(state, "open", kind, ours.seconds / n);
 }
 
-void BM_SaveDocument(benchmark::State& state) {
+// Save of the whole document; with a second name (a hard link) the file cannot be replaced by a
+// rename without losing it, so it is written in place: the new length reserved, the old content
+// copied to the cache folder and synced, then the file written and synced.
+void measureSave(benchmark::State& state, bool secondName) {
     const auto kind = TextKind(state.range(0));
     const QString original = World::instance().document(kind);
     const QString document = World::instance().output("saved.txt");
+    const QString second = World::instance().output("second-name.txt");
     QFile::remove(document);
+    QFile::remove(second);
     QFile::copy(original, document);
+    if (secondName &&
+        ::link(QFile::encodeName(document).constData(), QFile::encodeName(second).constData()) != 0)
+        state.SkipWithError("no second name for the document");
     createMainWindow(kind);
     if (!OpenDocumentFile(document)) {
         state.SkipWithError("the document did not open");
@@ -169,6 +180,12 @@ void BM_SaveDocument(benchmark::State& state) {
         oursFirst = !oursFirst;
     }
     if (fileBytes(document) != bytes) state.SkipWithError("the saved file differs from the original");
+    struct stat first {
+    }, other{};
+    ::stat(QFile::encodeName(document).constData(), &first);
+    ::stat(QFile::encodeName(second).constData(), &other);
+    if (secondName && first.st_ino != other.st_ino)
+        state.SkipWithError("the document lost its second name: not saved in place");
     delete MainForm;
     MainForm = nullptr;
     const double n = double(state.iterations());
@@ -177,7 +194,15 @@ void BM_SaveDocument(benchmark::State& state) {
     state.counters["ratio_vs_one_write"] = oursSeconds / overwriteSeconds;
     state.counters["fresh_write_s"] = freshSeconds / n;
     state.counters["ratio_vs_fresh_write"] = oursSeconds / freshSeconds;
-    benchsupport::setRatioVsAscii(state, "save", kind, oursSeconds / n);
+    benchsupport::setRatioVsAscii(state, secondName ? "save in place" : "save", kind, oursSeconds / n);
+}
+
+void BM_SaveDocument(benchmark::State& state) {
+    measureSave(state, false);
+}
+
+void BM_SaveDocumentInPlace(benchmark::State& state) {
+    measureSave(state, true);
 }
 
 // Backup Now against Save of the same document, alternating which goes first. An 8-bit document's
@@ -280,6 +305,7 @@ void kinds(benchmark::internal::Benchmark* benchmark) {
 
 BENCHMARK(BM_OpenDocument)->Apply(kinds);
 BENCHMARK(BM_SaveDocument)->Apply(kinds);
+BENCHMARK(BM_SaveDocumentInPlace)->Apply(kinds);
 BENCHMARK(BM_BackupDocument)->Apply(kinds);
 BENCHMARK(BM_OpenLongLine)->Iterations(2)->UseManualTime()->Unit(benchmark::kMillisecond);
 

@@ -1,5 +1,6 @@
 #include "platform/StringList.h"
 
+#include "platform/FileWriter.h"
 #include "platform/RegularFile.h"
 #include "platform/TextCodec.h"
 
@@ -77,7 +78,9 @@ bool StringList::saveToFile(const QString& path) const {
 bool writeFileAtomically(const QString& path, const QByteArray& bytes,
                          QFileDevice::Permissions newFilePermissions) {
     return replaceFileContent(
-        path, [&bytes](QIODevice& file) { return file.write(bytes) == bytes.size(); }, newFilePermissions);
+               path, [&bytes](QIODevice& file) { return file.write(bytes) == bytes.size(); },
+               newFilePermissions)
+        .written;
 }
 
 } // namespace lumarest

@@ -4,13 +4,15 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <iterator>
 
 #include "platform/ProgramPath.h"
 
 namespace testsupport {
 namespace {
-const char* const kEnvironment[] = {"LUMAREST_REGISTRY", "HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME",
-                                    "XDG_RUNTIME_DIR"};
+const char* const kEnvironment[] = {"LUMAREST_REGISTRY", "HOME",          "XDG_CONFIG_HOME", "XDG_DATA_HOME",
+                                    "XDG_RUNTIME_DIR",   "XDG_CACHE_HOME"};
+constexpr int kEnvironmentCount = int(std::size(kEnvironment));
 } // namespace
 
 bool copyTree(const QString& from, const QString& to) {
@@ -38,7 +40,7 @@ QString initialDataFolder() {
 
 void ProgramFixture::SetUp() {
     ASSERT_TRUE(m_root.isValid());
-    for (int i = 0; i < 5; ++i)
+    for (int i = 0; i < kEnvironmentCount; ++i)
         m_savedEnvironment[i] = qgetenv(kEnvironment[i]);
     m_programFolder = m_root.path() + "/program/";
     m_workFolder = m_root.path() + "/work/";
@@ -57,12 +59,14 @@ void ProgramFixture::SetUp() {
     qputenv("XDG_CONFIG_HOME", (home + "/.config").toUtf8());
     qputenv("XDG_DATA_HOME", (home + "/.local/share").toUtf8());
     qputenv("XDG_RUNTIME_DIR", (m_root.path() + "/run").toUtf8());
+    // Copies that in-place saves keep land in the test's own home.
+    qputenv("XDG_CACHE_HOME", (home + "/.cache").toUtf8());
     SetProgramFolder(m_programFolder);
 }
 
 void ProgramFixture::TearDown() {
     SetProgramFolder(QString());
-    for (int i = 0; i < 5; ++i) {
+    for (int i = 0; i < kEnvironmentCount; ++i) {
         if (m_savedEnvironment[i].isNull())
             qunsetenv(kEnvironment[i]);
         else

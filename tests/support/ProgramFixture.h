@@ -31,7 +31,7 @@ private:
     QTemporaryDir m_root;
     QString m_programFolder;
     QString m_workFolder;
-    QByteArray m_savedEnvironment[5];
+    QByteArray m_savedEnvironment[6];
 };
 
 // The program's initial data folder that each test copies: data/ of the source tree, or the copy
