@@ -463,12 +463,15 @@ BreakFinder::BreakFinder(const LineLayout *ll_, const Selection *psel, Range lin
 	if (xStart > 0.0f)
 		nextBreak = ll->FindBefore(static_cast<XYPOSITION>(xStart), lineRange);
 	// Now back to a style break
+	// Lumarest: other than in DBCS, back to the start of a piece (BackToPieceStart), which needs
+	// the selection and indicator edges up to lengthLongestRun back first.
+	const int firstVisible = nextBreak;
 	if (encodingFamily == efDBCS) {
 		while ((nextBreak > lineRange.start) && (ll->styles[nextBreak] == ll->styles[nextBreak - 1])) {
 			nextBreak--;
 		}
 	} else {
-		BackToPieceStart();
+		nextBreak = std::max(static_cast<int>(lineRange.start), firstVisible - lengthLongestRun) - 1;
 	}
 
 	if (breakForSelection) {
@@ -498,13 +501,19 @@ BreakFinder::BreakFinder(const LineLayout *ll_, const Selection *psel, Range lin
 	}
 	Insert(ll->edgeColumn);
 	Insert(lineRange.end);
+	if (encodingFamily != efDBCS) {
+		BackToPieceStart(firstVisible);
+		// As in the stock library, only the edges after the start.
+		selAndEdge.erase(selAndEdge.begin(), std::upper_bound(selAndEdge.begin(), selAndEdge.end(), nextBreak));
+	}
 	saeNext = (!selAndEdge.empty()) ? selAndEdge[0] : -1;
 }
 
 int BreakFinder::lengthLongestRun = 4096;
 
 extern "C" __attribute__((visibility("default"))) void lumarest_qsci_set_longest_run(int bytes) {
-	BreakFinder::lengthLongestRun = bytes;
+	// A piece is found only in a stretch longer than lengthEachSubdivision.
+	BreakFinder::lengthLongestRun = std::max(bytes, static_cast<int>(BreakFinder::lengthStartSubdivision));
 }
 
 BreakFinder::~BreakFinder() {
@@ -532,11 +541,14 @@ bool BreakFinder::RepresentedAt(int pos) const {
 // is drawn in the pieces it was measured in (a word cut in two is shaped and kerned differently).
 // The stock library goes back to the start of the run of one style; a line of one style would be
 // walked from its start at every drawing pass. So at most lengthLongestRun is walked back: to
-// where a run starts afresh (a style change, a representation, the edge column); past that, the
-// run is longer than that, was divided into pieces when laid out, and the last piece to start
-// before the first visible character is taken, to be divided further as the layout was.
-void BreakFinder::BackToPieceStart() {
-	const int firstVisible = nextBreak;
+// where a run starts afresh (a style change, a representation, an edge of the selection, of an
+// indicator or the edge column); past that, the run is longer than that, was divided into pieces
+// when laid out, and the last piece to start before the first visible character is taken, to be
+// divided further as the layout was.
+void BreakFinder::BackToPieceStart(int firstVisible) {
+	const std::vector<int>::const_iterator edgeAfter =
+		std::upper_bound(selAndEdge.cbegin(), selAndEdge.cend(), firstVisible);
+	const int lastEdge = (edgeAfter != selAndEdge.cbegin()) ? *(edgeAfter - 1) : -1;
 	const int lowest = std::max(static_cast<int>(lineRange.start), firstVisible - lengthLongestRun);
 	int pos = firstVisible;
 	if (encodingFamily == efUnicode) {
@@ -548,7 +560,7 @@ void BreakFinder::BackToPieceStart() {
 		return;
 	}
 	while (pos > lineRange.start) {
-		if ((ll->styles[pos] != ll->styles[pos - 1]) || (pos == ll->edgeColumn))
+		if ((ll->styles[pos] != ll->styles[pos - 1]) || (pos == lastEdge))
 			break;
 		const int before = CharacterBefore(pos);
 		if (RepresentedAt(before))

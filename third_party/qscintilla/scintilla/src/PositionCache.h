@@ -223,7 +223,7 @@ class BreakFinder {
 	void Insert(Sci::Position val);
 	int CharacterBefore(int pos) const;
 	bool RepresentedAt(int pos) const;
-	void BackToPieceStart();
+	void BackToPieceStart(int firstVisible);
 public:
 	// If a whole run is longer than lengthStartSubdivision then subdivide
 	// into smaller runs at spaces or punctuation.
