@@ -113,7 +113,7 @@ protected:
     void TearDown() override { lumarest_qsci_set_longest_run(kLongestRun); }
 
     // Shows `line` as laid out with runs looked at `longestRun` bytes at a time.
-    void show(const QString& line, int longestRun) {
+    void layOut(const QString& line, int longestRun) {
         lumarest_qsci_set_longest_run(longestRun);
         editor.setText(line);
         editor.setSelStart(0);
@@ -155,21 +155,23 @@ TEST_F(RichEditLongLineLayout, LongRunsAreLaidOutAndDrawnAsWhole) {
         QString line;
     } cases[] = {
         {"proportional",
-         repeated(QStringLiteral("AVery Tidy WAVE of Yellow Type, \"LT\" at P.Q. -> ff fi; Wolf, Yuri, Tom. "),
-                  12000)},
+         repeated(
+             QStringLiteral("AVery Tidy WAVE of Yellow Type, \"LT\" at P.Q. -> ff fi; Wolf, Yuri, Tom. "),
+             12000)},
         {"one word", repeated(QStringLiteral("AVATAWAY"), 12000)},
-        {"Arabic", repeated(QString::fromUtf8("\xd8\xa7\xd9\x84\xd8\xb3\xd9\x84\xd8\xa7\xd9\x85 "
-                                              "\xd8\xb9\xd9\x84\xd9\x8a\xd9\x83\xd9\x85 "
-                                              "\xd9\x88\xd8\xb1\xd8\xad\xd9\x85\xd8\xa9 "
-                                              "\xd8\xa7\xd9\x84\xd9\x84\xd9\x87 "
-                                              "\xd9\x88\xd8\xa8\xd8\xb1\xd9\x83\xd8\xa7\xd8\xaa\xd9\x87\xd9\x85\xd8\xa7 "),
+        {"Arabic", repeated(QString::fromUtf8(
+                                "\xd8\xa7\xd9\x84\xd8\xb3\xd9\x84\xd8\xa7\xd9\x85 "
+                                "\xd8\xb9\xd9\x84\xd9\x8a\xd9\x83\xd9\x85 "
+                                "\xd9\x88\xd8\xb1\xd8\xad\xd9\x85\xd8\xa9 "
+                                "\xd8\xa7\xd9\x84\xd9\x84\xd9\x87 "
+                                "\xd9\x88\xd8\xa8\xd8\xb1\xd9\x83\xd8\xa7\xd8\xaa\xd9\x87\xd9\x85\xd8\xa7 "),
                             12000)},
     };
     for (const auto& c : cases) {
-        show(c.line, kWholeRun);
+        layOut(c.line, kWholeRun);
         const std::vector<long> whole = positions();
         const QImage wholeView = viewFarAlong();
-        show(c.line, kLongestRun);
+        layOut(c.line, kLongestRun);
         const std::vector<long> cut = positions();
         ASSERT_EQ(cut.size(), whole.size()) << c.name;
         const size_t first = std::mismatch(cut.begin(), cut.end(), whole.begin()).first - cut.begin();
