@@ -1,9 +1,16 @@
 // The editor control with one very long line, as minified files and data dumps have it: edits anywhere
-// in the line reach the file byte for byte, and web addresses far along it are found once in view.
+// in the line reach the file byte for byte, web addresses far along it are found once in view, and
+// text in any font and script is laid out and drawn as in a short line.
 #include "RichEditTestSupport.h"
 
+#include <QImage>
 #include <QSignalSpy>
 #include <QTest>
+
+#include <algorithm>
+#include <vector>
+
+#include "LumarestTestHooks.h"
 
 #include "support/TypeText.h"
 
@@ -86,6 +93,93 @@ TEST_F(RichEditLongLine, AddressAtTheFarEndOfTwentyMegabytesIsFoundInView) {
     QTest::mouseClick(editor.viewport(), Qt::LeftButton, {}, pointOf(address));
     EXPECT_TRUE(clicked.wait(5000));
     EXPECT_EQ(clicked.value(0).value(0).toString(), "http://far.example/end");
+}
+
+// The editing surface looks at a run of one style a few kilobytes at a time; these lines are
+// laid out with that in force and, for comparison, with the run taken whole.
+constexpr int kLongestRun = 4096;
+constexpr int kWholeRun = 1 << 30;
+
+// Text repeated to about `bytes` bytes on one line.
+QString repeated(const QString& text, qsizetype bytes) {
+    QString line;
+    while (line.toUtf8().size() < bytes)
+        line += text;
+    return line;
+}
+
+class RichEditLongLineLayout : public ShownEditorTest {
+protected:
+    void TearDown() override { lumarest_qsci_set_longest_run(kLongestRun); }
+
+    // Shows `line` as laid out with runs looked at `longestRun` bytes at a time.
+    void layOut(const QString& line, int longestRun) {
+        lumarest_qsci_set_longest_run(longestRun);
+        editor.setText(line);
+        editor.setSelStart(0);
+        editor.SendScintilla(QsciScintillaBase::SCI_SETCARETSTYLE, QsciScintillaBase::CARETSTYLE_INVISIBLE);
+        editor.SendScintilla(QsciScintillaBase::SCI_SETXOFFSET, 0ul);
+        QApplication::processEvents();
+    }
+
+    // The x of every character of the line (each UTF-8 sequence's first byte).
+    std::vector<long> positions() {
+        std::vector<long> xs;
+        const QByteArray bytes = editor.text().toUtf8();
+        for (qsizetype i = 0; i < bytes.size(); ++i)
+            if ((uchar(bytes[i]) & 0xC0) != 0x80)
+                xs.push_back(editor.SendScintilla(QsciScintillaBase::SCI_POINTXFROMPOSITION, 0ul, long(i)));
+        return xs;
+    }
+
+    // What the view shows scrolled two thirds of the way along the line.
+    QImage viewFarAlong() {
+        const long end = editor.SendScintilla(QsciScintillaBase::SCI_GETLINEENDPOSITION, 0ul);
+        const long width = editor.SendScintilla(QsciScintillaBase::SCI_POINTXFROMPOSITION, 0ul, end);
+        editor.SendScintilla(QsciScintillaBase::SCI_SETXOFFSET, static_cast<unsigned long>(width * 2 / 3));
+        QApplication::processEvents();
+        return editor.viewport()->grab().toImage();
+    }
+};
+
+// Lines of twelve kilobytes in a proportional font with kerning: prose, one word whose every pair of
+// letters is kerned, and Arabic, whose letters are shaped by their neighbours. Every character sits
+// where it sits with the run taken whole, and the view two thirds along the line (drawing starts
+// kilobytes before it) shows the same pixels. A run cut inside a word moves the characters after the
+// cut (a pixel or more in Latin, whole letters in Arabic); text drawn in other pieces than it was
+// measured in is kerned in other places.
+TEST_F(RichEditLongLineLayout, LongRunsAreLaidOutAndDrawnAsWhole) {
+    editor.setFont(QFont("DejaVu Sans", 11));
+    const struct {
+        const char* name;
+        QString line;
+    } cases[] = {
+        {"proportional",
+         repeated(
+             QStringLiteral("AVery Tidy WAVE of Yellow Type, \"LT\" at P.Q. -> ff fi; Wolf, Yuri, Tom. "),
+             12000)},
+        {"one word", repeated(QStringLiteral("AVATAWAY"), 12000)},
+        {"Arabic", repeated(QString::fromUtf8(
+                                "\xd8\xa7\xd9\x84\xd8\xb3\xd9\x84\xd8\xa7\xd9\x85 "
+                                "\xd8\xb9\xd9\x84\xd9\x8a\xd9\x83\xd9\x85 "
+                                "\xd9\x88\xd8\xb1\xd8\xad\xd9\x85\xd8\xa9 "
+                                "\xd8\xa7\xd9\x84\xd9\x84\xd9\x87 "
+                                "\xd9\x88\xd8\xa8\xd8\xb1\xd9\x83\xd8\xa7\xd8\xaa\xd9\x87\xd9\x85\xd8\xa7 "),
+                            12000)},
+    };
+    for (const auto& c : cases) {
+        layOut(c.line, kWholeRun);
+        const std::vector<long> whole = positions();
+        const QImage wholeView = viewFarAlong();
+        layOut(c.line, kLongestRun);
+        const std::vector<long> cut = positions();
+        ASSERT_EQ(cut.size(), whole.size()) << c.name;
+        const size_t first = std::mismatch(cut.begin(), cut.end(), whole.begin()).first - cut.begin();
+        EXPECT_EQ(first, whole.size()) << c.name << ": the first character placed differently is at x "
+                                       << cut[first] << " instead of " << whole[first];
+        const QImage cutView = viewFarAlong();
+        EXPECT_TRUE(cutView == wholeView) << c.name << ": drawn differently far along the line";
+    }
 }
 
 } // namespace

@@ -459,9 +459,13 @@ void EditView::LayoutLine(const EditModel &model, Sci::Line line, Surface *surfa
 		bool lastSegItalics = false;
 
 		BreakFinder bfLayout(ll, nullptr, Range(0, numCharsInLine), posLineStart, 0, false, model.pdoc, &model.reprs, nullptr);
+		ll->pieceStarts.clear();
 		while (bfLayout.More()) {
 
 			const TextSegment ts = bfLayout.Next();
+			// Lumarest: kept for drawing to start at (BreakFinder::BackToPieceStart).
+			if (bfLayout.InsideRun(ts))
+				ll->pieceStarts.push_back(static_cast<int>(ts.start));
 
 			// Lumarest: a visible segment's positions are all written below; only an invisible
 			// one's are cleared (clearing each segment first cost a tenth of laying out a long line).

@@ -87,6 +87,7 @@ void LineLayout::Free() {
 	styles.reset();
 	positions.reset();
 	lineStarts.reset();
+	pieceStarts = std::vector<int>();	// Lumarest: see LineLayout::pieceStarts
 }
 
 void LineLayout::Invalidate(validLevel validity_) {
@@ -450,6 +451,9 @@ BreakFinder::BreakFinder(const LineLayout *ll_, const Selection *psel, Range lin
 	saeCurrentPos(0),
 	saeNext(0),
 	subBreak(-1),
+	runStart(static_cast<int>(lineRange_.start)),
+	midRun(false),
+	runGoesOn(false),
 	pdoc(pdoc_),
 	encodingFamily(pdoc_->CodePageFamily()),
 	preprs(preprs_) {
@@ -459,17 +463,15 @@ BreakFinder::BreakFinder(const LineLayout *ll_, const Selection *psel, Range lin
 	if (xStart > 0.0f)
 		nextBreak = ll->FindBefore(static_cast<XYPOSITION>(xStart), lineRange);
 	// Now back to a style break
-	// Lumarest: at most lengthLongestRun back, onto the start of a character: a line of one style
-	// would otherwise be walked from its start, and walked again at every drawing pass.
-	const int lowestBreak = (encodingFamily == efDBCS) ? static_cast<int>(lineRange.start) :
-		std::max(static_cast<int>(lineRange.start), nextBreak - lengthLongestRun);
-	while ((nextBreak > lowestBreak) && (ll->styles[nextBreak] == ll->styles[nextBreak - 1])) {
-		nextBreak--;
-	}
-	if (encodingFamily == efUnicode) {
-		while ((nextBreak > lineRange.start) && UTF8IsTrailByte(static_cast<unsigned char>(ll->chars[nextBreak]))) {
+	// Lumarest: other than in DBCS, back to the start of a piece (BackToPieceStart), which needs
+	// the selection and indicator edges up to lengthLongestRun back first.
+	const int firstVisible = nextBreak;
+	if (encodingFamily == efDBCS) {
+		while ((nextBreak > lineRange.start) && (ll->styles[nextBreak] == ll->styles[nextBreak - 1])) {
 			nextBreak--;
 		}
+	} else {
+		nextBreak = std::max(static_cast<int>(lineRange.start), firstVisible - lengthLongestRun) - 1;
 	}
 
 	if (breakForSelection) {
@@ -499,15 +501,93 @@ BreakFinder::BreakFinder(const LineLayout *ll_, const Selection *psel, Range lin
 	}
 	Insert(ll->edgeColumn);
 	Insert(lineRange.end);
+	if (encodingFamily != efDBCS) {
+		BackToPieceStart(firstVisible);
+		// As in the stock library, only the edges after the start.
+		selAndEdge.erase(selAndEdge.begin(), std::upper_bound(selAndEdge.begin(), selAndEdge.end(), nextBreak));
+	}
 	saeNext = (!selAndEdge.empty()) ? selAndEdge[0] : -1;
+}
+
+int BreakFinder::lengthLongestRun = 4096;
+
+extern "C" __attribute__((visibility("default"))) void lumarest_qsci_set_longest_run(int bytes) {
+	// A piece is found only in a stretch longer than lengthEachSubdivision.
+	BreakFinder::lengthLongestRun = std::max(bytes, static_cast<int>(BreakFinder::lengthStartSubdivision));
 }
 
 BreakFinder::~BreakFinder() {
 }
 
+// Lumarest: the start of the character before pos (pos > lineRange.start).
+int BreakFinder::CharacterBefore(int pos) const {
+	pos--;
+	if (encodingFamily == efUnicode) {
+		while ((pos > lineRange.start) && UTF8IsTrailByte(static_cast<unsigned char>(ll->chars[pos])))
+			pos--;
+	}
+	return pos;
+}
+
+// Lumarest: whether the character starting at pos is drawn as a representation (its own segment).
+bool BreakFinder::RepresentedAt(int pos) const {
+	const int charWidth = (encodingFamily == efUnicode) ?
+		UTF8DrawBytes(reinterpret_cast<const unsigned char *>(&ll->chars[pos]),
+			static_cast<int>(lineRange.end - pos)) : 1;
+	return preprs->RepresentationFromCharacter(&ll->chars[pos], charWidth) != nullptr;
+}
+
+// Lumarest: drawing starts where the stock library would have its segments start, so that text
+// is drawn in the pieces it was measured in (a word cut in two is shaped and kerned differently).
+// The stock library goes back to the start of the run of one style; a line of one style would be
+// walked from its start at every drawing pass. So at most lengthLongestRun is walked back: to
+// where a run starts afresh (a style change, a representation, an edge of the selection, of an
+// indicator or the edge column); past that, the run is longer than that, was divided into pieces
+// when laid out, and the last piece to start before the first visible character is taken, to be
+// divided further as the layout was.
+void BreakFinder::BackToPieceStart(int firstVisible) {
+	const std::vector<int>::const_iterator edgeAfter =
+		std::upper_bound(selAndEdge.cbegin(), selAndEdge.cend(), firstVisible);
+	const int lastEdge = (edgeAfter != selAndEdge.cbegin()) ? *(edgeAfter - 1) : -1;
+	const int lowest = std::max(static_cast<int>(lineRange.start), firstVisible - lengthLongestRun);
+	int pos = firstVisible;
+	if (encodingFamily == efUnicode) {
+		while ((pos > lineRange.start) && UTF8IsTrailByte(static_cast<unsigned char>(ll->chars[pos])))
+			pos--;
+	}
+	if ((pos < lineRange.end) && RepresentedAt(pos)) {
+		nextBreak = pos;
+		return;
+	}
+	while (pos > lineRange.start) {
+		if ((ll->styles[pos] != ll->styles[pos - 1]) || (pos == lastEdge))
+			break;
+		const int before = CharacterBefore(pos);
+		if (RepresentedAt(before))
+			break;
+		if (before < lowest) {
+			const std::vector<int> &pieces = ll->pieceStarts;
+			const std::vector<int>::const_iterator it =
+				std::upper_bound(pieces.begin(), pieces.end(), firstVisible);
+			if ((it != pieces.begin()) && (*(it - 1) >= pos)) {
+				pos = *(it - 1);
+				midRun = true;
+				runStart = -1;
+			}
+			// else not laid out in pieces (as it always is): a character boundary
+			break;
+		}
+		pos = before;
+	}
+	nextBreak = pos;
+}
+
 TextSegment BreakFinder::Next() {
 	if (subBreak == -1) {
 		const int prev = nextBreak;
+		if (!midRun)
+			runStart = prev;
+		runGoesOn = false;
 		while (nextBreak < lineRange.end) {
 			int charWidth = 1;
 			if (encodingFamily == efUnicode)
@@ -528,10 +608,13 @@ TextSegment BreakFinder::Next() {
 					// Have a segment to report
 					if (nextBreak == prev) {
 						nextBreak += charWidth;
+						midRun = false;
+						return TextSegment(prev, nextBreak - prev, repr);
 					} else {
 						repr = nullptr;	// Optimize -> should remember repr
 					}
-					if ((nextBreak - prev) < lengthStartSubdivision) {
+					// Lumarest: the rest of a run that was divided goes on being divided.
+					if (!midRun && ((nextBreak - prev) < lengthStartSubdivision)) {
 						return TextSegment(prev, nextBreak - prev, repr);
 					} else {
 						break;
@@ -541,10 +624,12 @@ TextSegment BreakFinder::Next() {
 			nextBreak += charWidth;
 			// Lumarest: a run is taken at most lengthLongestRun at a time, so that a line of one
 			// style is not scanned to its end for each segment drawn near its start.
-			if ((nextBreak - prev) >= lengthLongestRun)
+			if ((nextBreak - prev) >= lengthLongestRun) {
+				runGoesOn = nextBreak < lineRange.end;
 				break;
+			}
 		}
-		if ((nextBreak - prev) < lengthStartSubdivision) {
+		if (!midRun && !runGoesOn && ((nextBreak - prev) < lengthStartSubdivision)) {
 			return TextSegment(prev, nextBreak - prev);
 		}
 		subBreak = prev;
@@ -552,13 +637,23 @@ TextSegment BreakFinder::Next() {
 	// Splitting up a long run from prev to nextBreak in lots of approximately lengthEachSubdivision.
 	// For very long runs add extra breaks after spaces or if no spaces before low punctuation.
 	const int startSegment = subBreak;
+	if (runGoesOn && ((nextBreak - subBreak) <= lengthEachSubdivision)) {
+		// Lumarest: the run goes on past the part scanned, so where this piece ends is not known
+		// yet (the stock library looks at the whole run): scan on from its start.
+		nextBreak = subBreak;
+		subBreak = -1;
+		midRun = true;
+		return Next();
+	}
 	if ((nextBreak - subBreak) <= lengthEachSubdivision) {
 		subBreak = -1;
+		midRun = false;
 		return TextSegment(startSegment, nextBreak - startSegment);
 	} else {
 		subBreak += pdoc->SafeSegment(&ll->chars[subBreak], nextBreak-subBreak, lengthEachSubdivision);
 		if (subBreak >= nextBreak) {
 			subBreak = -1;
+			midRun = false;
 			return TextSegment(startSegment, nextBreak - startSegment);
 		} else {
 			return TextSegment(startSegment, subBreak - startSegment);

@@ -68,6 +68,9 @@ public:
 	std::unique_ptr<char[]> chars;
 	std::unique_ptr<unsigned char[]> styles;
 	std::unique_ptr<XYPOSITION[]> positions;
+	// Lumarest: where the pieces of runs longer than lengthStartSubdivision start, other than at
+	// the start of their run, in order, as the line was laid out (see BreakFinder::BackToPieceStart).
+	std::vector<int> pieceStarts;
 	char bracePreviousStyles[2];
 
 	// Hotspot support
@@ -208,18 +211,28 @@ class BreakFinder {
 	unsigned int saeCurrentPos;
 	int saeNext;
 	int subBreak;
+	// Lumarest: a run is looked at lengthLongestRun at a time (see Next). runStart: where the run
+	// being divided starts; midRun: the next scan starts inside a run, at the start of one of its
+	// pieces; runGoesOn: the run goes on past the part scanned.
+	int runStart;
+	bool midRun;
+	bool runGoesOn;
 	const Document *pdoc;
 	EncodingFamily encodingFamily;
 	const SpecialRepresentations *preprs;
 	void Insert(Sci::Position val);
+	int CharacterBefore(int pos) const;
+	bool RepresentedAt(int pos) const;
+	void BackToPieceStart(int firstVisible);
 public:
 	// If a whole run is longer than lengthStartSubdivision then subdivide
 	// into smaller runs at spaces or punctuation.
 	enum { lengthStartSubdivision = 300 };
 	// Try to make each subdivided run lengthEachSubdivision or shorter.
 	enum { lengthEachSubdivision = 100 };
-	// Lumarest: the longest stretch of one run looked at at once (see BreakFinder::Next).
-	enum { lengthLongestRun = 4096 };
+	// Lumarest: the longest stretch of one run looked at at once (see BreakFinder::Next); set
+	// only by tests (lumarest_qsci_set_longest_run).
+	static int lengthLongestRun;
 	BreakFinder(const LineLayout *ll_, const Selection *psel, Range lineRange_, Sci::Position posLineStart_,
 		int xStart, bool breakForSelection, const Document *pdoc_, const SpecialRepresentations *preprs_, const ViewStyle *pvsDraw);
 	// Deleted so BreakFinder objects can not be copied.
@@ -230,6 +243,8 @@ public:
 	~BreakFinder();
 	TextSegment Next();
 	bool More() const;
+	// Lumarest: whether the segment last returned is a piece of a run other than its first.
+	bool InsideRun(const TextSegment &ts) const noexcept { return ts.start > runStart; }
 };
 
 class PositionCache {
