@@ -13,6 +13,7 @@
 #include "bars/Form_quicktext.h"
 #include "bars/Form_winampbar.h"
 #include "platform/Application.h"
+#include "platform/FileNames.h"
 #include "platform/MessageBox.h"
 #include "platform/NamedMutex.h"
 #include "platform/ProgramPath.h"
@@ -111,13 +112,12 @@ void HandleCommandLineSwitches() {
 int LumarestMain(int argc, char** argv) {
     std::unique_ptr<lumarest::Application> ownApp;
     if (!QApplication::instance()) ownApp = std::make_unique<lumarest::Application>(argc, argv);
+    // The application has taken Qt's own options (-platform, -style, ...) out of argc and argv. The
+    // rest are read from their bytes: QApplication::arguments() turns a byte that is not UTF-8 into
+    // U+FFFD, and a file named in Latin-1 would not be found.
     arguments().clear();
-    if (ownApp) {
-        arguments() = QApplication::arguments().mid(1); // Qt has taken its own options out
-    } else {
-        for (int i = 1; i < argc; ++i)
-            arguments() << QString::fromLocal8Bit(argv[i]);
-    }
+    for (int i = 1; i < argc; ++i)
+        arguments() << lumarest::fileNameFromNative(argv[i]);
 
     // Held for the run; whether another instance holds it too does not matter.
     static std::unique_ptr<lumarest::NamedMutex> mutex;

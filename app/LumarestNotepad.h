@@ -37,5 +37,6 @@ extern _History* RunCommandLinesHistory;
 extern _History* RunWorkingDirsHistory;
 extern lumarest::IniFile* EmailAccountsIni;
 
-// The program's command-line arguments after its own name, as the start-up received them.
+// The program's command-line arguments after its own name, as the start-up received them (Qt's own
+// options taken out), every byte kept: a name that is not UTF-8 names its file.
 QStringList ProgramArguments();

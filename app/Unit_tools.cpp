@@ -17,6 +17,7 @@
 #include "LumarestNotepad.h"
 #include "platform/DriveType.h"
 #include "platform/FileClassDescription.h"
+#include "platform/FileNames.h"
 #include "platform/FileWriter.h"
 #include "platform/NestedWindows.h"
 #include "platform/RecentDocuments.h"
@@ -218,7 +219,7 @@ bool SaveDocumentToFile(const QString& fileName) {
 }
 
 void SetCurrentFile(const QString& fileName) {
-    const QString fullName = QDir::cleanPath(QFileInfo(fileName).absoluteFilePath());
+    const QString fullName = lumarest::absoluteFileName(fileName);
     MainForm->setWindowTitle(QFileInfo(fullName).fileName() + "  - " + kMainCaption);
     MainForm->CurrentFileName = fullName;
     MainForm->FileSaved = true;

@@ -10,6 +10,7 @@
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
+#include "platform/FileNames.h"
 #include "platform/RegularFile.h"
 #include "platform/StringList.h"
 
@@ -30,10 +31,10 @@ struct Visit {
 };
 
 // The file's address: the bytes of its name on disk, percent-encoded, so that a name that is not
-// UTF-8 keeps them.
+// UTF-8 keeps them. (QUrl::toPercentEncoding takes a QString and would read them as UTF-8 first.)
 QString fileAddress(const QString& path) {
     return QStringLiteral("file://") +
-           QString::fromLatin1(QUrl::toPercentEncoding(nativeFileName(path), "/!$&'()*+,;=:@"));
+           QString::fromLatin1(nativeFileName(path).toPercentEncoding("/!$&'()*+,;=:@"));
 }
 
 bool namesDocument(const QString& href, const Visit& visit) {
@@ -187,7 +188,7 @@ QString recentDocumentsFile() {
 
 bool addToRecentDocuments(const QString& fullPath) {
     Visit visit;
-    visit.path = QDir::cleanPath(QFileInfo(fullPath).absoluteFilePath());
+    visit.path = absoluteFileName(fullPath);
     visit.href = fileAddress(visit.path);
     visit.now = QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs);
     visit.mimeType = QMimeDatabase().mimeTypeForFile(visit.path).name();

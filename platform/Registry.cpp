@@ -13,6 +13,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/StringList.h"
+
 namespace lumarest {
 namespace {
 
@@ -126,7 +128,9 @@ std::optional<Value> parseValue(const QString& line) {
 
 std::optional<Store> parse(const QByteArray& bytes) {
     Store store;
-    const QStringList lines = QString::fromUtf8(bytes).split('\n');
+    // Bytes that are not UTF-8 (a folder named in Latin-1, hand-edited text) are kept as they are,
+    // as in the other data files.
+    const QStringList lines = fromSystemCodePage(bytes).split('\n');
     bool headerSeen = false;
     Key* current = nullptr;
     for (QString line : lines) {
@@ -179,7 +183,7 @@ QByteArray serialise(const Store& store) {
         }
         out += "\r\n";
     }
-    return out.toUtf8();
+    return toSystemCodePage(out);
 }
 
 // --- the file, under its lock ----------------------------------------------------------------

@@ -3,16 +3,14 @@
 #include <QTimer>
 #include <QTimerEvent>
 
-#include <algorithm>
-#include <cstring>
-#include <dirent.h>
-#include <fcntl.h>
-#include <unistd.h>
-
 #include "FileCommandsFixture.h"
+#include "support/NativeFiles.h"
 
 using namespace filecommandstest;
 using testsupport::ModalDriver;
+using testsupport::nativeEntries;
+using testsupport::readNative;
+using testsupport::writeNative;
 
 namespace {
 
@@ -38,30 +36,9 @@ protected:
         writeFile(programPath("Data/History/History.u"), m_document + "\r\n/x/cut\xc3");
         ASSERT_TRUE(LoadHistories()); // as the start-up reads them
     }
-    static bool writeNative(const QByteArray& path, const QByteArray& bytes) {
-        const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-        const bool written = fd >= 0 && ::write(fd, bytes.constData(), size_t(bytes.size())) == bytes.size();
-        return fd >= 0 && ::close(fd) == 0 && written;
-    }
-    static QByteArray readNative(const QByteArray& path) {
-        QByteArray bytes;
-        const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
-        char buffer[4096];
-        for (ssize_t n; fd >= 0 && (n = ::read(fd, buffer, sizeof buffer)) > 0;)
-            bytes.append(buffer, n);
-        if (fd >= 0) ::close(fd);
-        return bytes;
-    }
-    // The names in a folder as the file system holds them.
-    static QList<QByteArray> nativeEntries(const QByteArray& folder) {
-        QList<QByteArray> names;
-        DIR* dir = ::opendir(folder.constData());
-        while (dirent* entry = dir ? ::readdir(dir) : nullptr)
-            if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0)
-                names << QByteArray(entry->d_name);
-        if (dir) ::closedir(dir);
-        std::sort(names.begin(), names.end());
-        return names;
+    void TearDown() override {
+        RecentFiles::TearDown();
+        ::unlink(m_document.constData()); // the temporary folder cannot remove what Qt cannot name
     }
     QByteArray m_document;
 };

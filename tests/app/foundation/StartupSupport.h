@@ -12,17 +12,22 @@
 
 namespace startup_test {
 
-// Runs the program with these arguments after its own name; returns its exit code.
-inline int startProgram(QStringList arguments = {}) {
+// Runs the program with these arguments after its own name, each as the bytes a shell would hand
+// over; returns its exit code.
+inline int startProgramWithBytes(QList<QByteArray> arguments) {
     arguments.prepend("LumarestNotepad");
-    QList<QByteArray> storage;
     std::vector<char*> argv;
-    for (const auto& argument : arguments)
-        storage << argument.toLocal8Bit();
-    for (auto& bytes : storage)
+    for (auto& bytes : arguments)
         argv.push_back(bytes.data());
     argv.push_back(nullptr);
-    return LumarestMain(static_cast<int>(storage.size()), argv.data());
+    return LumarestMain(static_cast<int>(arguments.size()), argv.data());
+}
+
+inline int startProgram(const QStringList& arguments = {}) {
+    QList<QByteArray> bytes;
+    for (const auto& argument : arguments)
+        bytes << argument.toLocal8Bit();
+    return startProgramWithBytes(bytes);
 }
 
 // Once the message loop shows the main window (no box or dialog above it), runs the check on it

@@ -5,16 +5,27 @@
 #include <QPrintDialog>
 #include <QRegularExpression>
 
+#include <csignal>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include "StartupSupport.h"
 #include "platform/MessageBox.h"
+#include "platform/RecentDocuments.h"
 #include "platform/RichEdit.h"
 #include "support/MainWindowFixture.h"
 #include "support/ModalDriver.h"
+#include "support/NativeFiles.h"
 
 namespace {
 
 using startup_test::closeMainWindowWhenShown;
 using startup_test::startProgram;
+using startup_test::startProgramWithBytes;
+using testsupport::nativeEntries;
+using testsupport::readNative;
+using testsupport::writeNative;
 
 // The windows a start can show before its main window, in the order they must come.
 enum class Shown { PrintDialog, EmptyNotice, OpenDialog };
@@ -115,6 +126,71 @@ TEST_F(CommandLineTest, OpenFileSwitchOpensTheChosenDocument) {
     EXPECT_TRUE(driver.waitDone());
     EXPECT_EQ(opened, document);
     EXPECT_EQ(shown, "chosen text");
+}
+
+// A file named in Latin-1, as any Linux folder may hold, given as a full name and as a name in the
+// folder the program starts in; the user adds a word and presses Ctrl+S. Would catch the name read
+// as text (its byte turned into U+FFFD: "could not load it"), a relative name made absolute through
+// Qt's file classes (the save then makes a second file under another name), and the history or the
+// desktop's recent list naming another file.
+TEST_F(CommandLineTest, LatinOneNameOpensAndSavesTheSameFile) {
+    workInWorkFolder();
+    const QByteArray folder = QFile::encodeName(workFolder());
+    const QByteArray name = "caf\xe9.txt";
+    const struct {
+        const char* what;
+        QByteArray argument;
+    } cases[] = {{"full name", folder + name}, {"name in the current folder", name}};
+    const testsupport::RemovedAtEnd removed(folder + name);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(writeNative(folder + name, "latin text"));
+        QFile::remove(lumarest::recentDocumentsFile());
+        QString shown;
+        closeMainWindowWhenShown([&shown](TMainForm*) {
+            shown = editor()->text();
+            if (shown != "latin text") return; // nothing to save: the window closes without a question
+            type("more ");
+            press(Qt::Key_S);
+        });
+        testsupport::ModalDriver noMessage; // a box on the way ("could not load it") fails the test
+        EXPECT_EQ(startProgramWithBytes({c.argument}), 0);
+        EXPECT_EQ(shown, "latin text");
+        EXPECT_EQ(readNative(folder + name), "more latin text");
+        EXPECT_EQ(nativeEntries(folder), QList<QByteArray>{name});
+        EXPECT_TRUE(readFile(programPath("Data/History/History.u")).startsWith(folder + name + "\r\n"));
+        const QByteArray recent = readFile(lumarest::recentDocumentsFile());
+        EXPECT_TRUE(recent.contains("/caf%E9.txt\"")) << recent.data();
+    }
+}
+
+// The program itself, started as a shell starts it, with options of Qt's own before the name. Would
+// catch the name taken from QApplication::arguments() (U+FFFD) or the arguments counted before Qt
+// took its options out ("-platform" taken as the file). The opened file's full name in the file
+// history shows the open.
+TEST_F(CommandLineTest, TheProgramTakesTheNameAfterQtsOwnOptions) {
+    for (const char* file : {"LumarestNotepad", "liblumarest_platform.so"})
+        ASSERT_TRUE(QFile::copy(QStringLiteral(LUMAREST_BIN_DIR "/") + file, programPath(file))) << file;
+    const QByteArray document = QFile::encodeName(workFolder()) + "caf\xe9.txt";
+    const testsupport::RemovedAtEnd removed(document);
+    ASSERT_TRUE(writeNative(document, "latin text"));
+    QList<QByteArray> arguments{QFile::encodeName(programPath("LumarestNotepad")),
+                                "-platform",
+                                "offscreen",
+                                "-style",
+                                "Fusion",
+                                document};
+    std::vector<char*> argv;
+    for (auto& argument : arguments)
+        argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    pid_t child = 0;
+    ASSERT_EQ(::posix_spawn(&child, argv[0], nullptr, nullptr, argv.data(), environ), 0);
+    const QString history = programPath("Data/History/History.u");
+    const bool opened = QTest::qWaitFor([&] { return readFile(history) == document + "\r\n"; }, 30000);
+    ::kill(child, SIGKILL); // the window stays open until the user closes it
+    ::waitpid(child, nullptr, 0);
+    EXPECT_TRUE(opened) << "history: " << readFile(history).toStdString();
 }
 
 } // namespace

@@ -5,6 +5,8 @@
 
 #include "LumarestNotepad.h"
 #include "platform/Registry.h"
+#include "platform/RegularFile.h"
+#include "platform/StringList.h"
 #include "settings/Unit_options.h"
 #include "support/ProgramFixture.h"
 
@@ -106,4 +108,26 @@ TEST_F(SettingsTest, DamagedStoreStartsAgainFromTheInitialSettings) {
     const QStringList kept = QDir(folder).entryList({"registry.reg.damaged-*"});
     ASSERT_EQ(kept.size(), 1);
     EXPECT_EQ(readFile(folder + "/" + kept.first()), damaged);
+}
+
+// A settings file holding bytes that are not UTF-8 (a folder named in Latin-1, a character cut off
+// by a hand edit), as the other data files may. An unrelated change keeps every byte, the folder
+// reads back as the name the lists give those bytes, and a value holding such a byte is written as
+// that byte. Would catch the file read or written as UTF-8 (EF BF BD in place of the byte, "?" for
+// a written one).
+TEST_F(SettingsTest, BytesThatAreNotUtf8SurviveAnUnrelatedWrite) {
+    const QByteArray values = "Windows Registry Editor Version 5.00\r\n\r\n"
+                              "[HKEY_LOCAL_MACHINE\\software\\Lumarest\\Notepad Engine]\r\n"
+                              "\"Custom User Area Path\"=\"/home/user/caf\xe9\"\r\n"
+                              "\"Font Name\"=\"Cut \xc3\"\r\n";
+    writeFile(registryFile(), values + "\r\n");
+    WriteIntSetting("Tab stops", 8);
+    EXPECT_EQ(readFile(registryFile()), values + "\"Tab stops\"=dword:00000008\r\n\r\n");
+
+    const QString folder = ReadStringSetting("Custom User Area Path");
+    EXPECT_EQ(folder, lumarest::fromSystemCodePage("/home/user/caf\xe9"));
+    EXPECT_EQ(lumarest::nativeFileName(folder), "/home/user/caf\xe9");
+    WriteStringSetting("Custom User Area Path", folder + "/notes");
+    EXPECT_TRUE(
+        readFile(registryFile()).contains("\"Custom User Area Path\"=\"/home/user/caf\xe9/notes\"\r\n"));
 }
