@@ -27,6 +27,9 @@ public:
 
     static constexpr int ItemHeight = 20;
 
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
     TColor FItemColor = clNavy;
     TColor FFontColor = clWhite;

@@ -33,6 +33,7 @@ signals:
 
 protected:
     explicit TSearchDialog(const QString& caption, QWidget* parent);
+    void showEvent(QShowEvent* event) override;
     // The labelled text fields (the find text is row 0), the row of options under them and the
     // column of buttons at the right (Find Next first, Cancel last).
     QGridLayout* fields() const { return m_fields; }
