@@ -11,7 +11,8 @@ class QPushButton;
 
 // What the find and the replace dialog share: the find text, "whole word" and "match case", the
 // Find Next and Cancel buttons. The dialogs stay open beside the editor; they only ask for a search
-// through their signals, and EditorSearch runs it on the editor.
+// through their signals, and EditorSearch runs it on the editor. Every showing starts with the focus
+// in the find text and Find Next as the default button.
 class TSearchDialog : public QDialog {
     Q_OBJECT
 public:
