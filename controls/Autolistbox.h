@@ -5,7 +5,8 @@
 #include "controls/ColorValue.h"
 
 // An owner-drawn list box: every item is 20 pixels high; the selected item is painted in
-// ItemColor with its text in FontColor, the others in the system window colours.
+// ItemColor with its text in FontColor, the others in the system window colours. With nothing
+// selected, Up and Down select the entry the focus is on (the first when there is none).
 class TAutoListBox : public QListWidget {
     Q_OBJECT
     Q_PROPERTY(TColor ItemColor READ GetItemColor WRITE SetItemColor)
@@ -26,6 +27,9 @@ public:
     virtual void DrawItem(QPainter* painter, int Index, const QRect& Rect, QStyle::State State);
 
     static constexpr int ItemHeight = 20;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     TColor FItemColor = clNavy;

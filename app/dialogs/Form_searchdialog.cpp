@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QVBoxLayout>
 
 TSearchDialog::TSearchDialog(const QString& caption, QWidget* parent)
@@ -54,6 +55,17 @@ QString TSearchDialog::findText() const {
 void TSearchDialog::setFindText(const QString& text) {
     m_findText->setText(text);
     m_findText->selectAll();
+}
+
+void TSearchDialog::showEvent(QShowEvent* event) {
+    // The dialog is hidden and shown again, not made anew. A button that had the focus as it was
+    // closed would come back as the default one, so that Enter in a field replaced every match or
+    // closed the dialog; each opening starts as the standard find and replace dialogs do.
+    if (!event->spontaneous()) {
+        m_findNext->setDefault(true);
+        m_findText->setFocus();
+    }
+    QDialog::showEvent(event);
 }
 
 lumarest::FindOptions TSearchDialog::options() const {

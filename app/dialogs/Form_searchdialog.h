@@ -11,7 +11,8 @@ class QPushButton;
 
 // What the find and the replace dialog share: the find text, "whole word" and "match case", the
 // Find Next and Cancel buttons. The dialogs stay open beside the editor; they only ask for a search
-// through their signals, and EditorSearch runs it on the editor.
+// through their signals, and EditorSearch runs it on the editor. Every showing starts with the focus
+// in the find text and Find Next as the default button.
 class TSearchDialog : public QDialog {
     Q_OBJECT
 public:
@@ -33,6 +34,7 @@ signals:
 
 protected:
     explicit TSearchDialog(const QString& caption, QWidget* parent);
+    void showEvent(QShowEvent* event) override;
     // The labelled text fields (the find text is row 0), the row of options under them and the
     // column of buttons at the right (Find Next first, Cancel last).
     QGridLayout* fields() const { return m_fields; }

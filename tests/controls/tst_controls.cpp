@@ -4,6 +4,7 @@
 #include <QFontInfo>
 #include <QImage>
 #include <QLineEdit>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 
@@ -65,6 +66,44 @@ TEST(AutoListBox, SelectedGivesTheSelectedTextOrEmpty) {
     ASSERT_EQ(shown.list->Selected(), "alpha");
     shown.list->clearSelection();
     EXPECT_EQ(shown.list->Selected(), "");
+}
+
+// Up and Down with nothing selected select the entry the focus is on, or the first when there is
+// none, and tell the dialog as a click does; with a selection they move it as usual. A list that
+// only moved on from an unselected current entry could never select the only entry of a list of one.
+TEST(AutoListBox, ArrowsWithNothingSelectedSelectTheCurrentEntry) {
+    struct Case {
+        QStringList items;
+        int current; // made current without a selection, as the list does when it takes the focus
+        int selected;
+        Qt::Key key;
+        QString expected;
+    };
+    const Case cases[] = {
+        {{"only"}, -1, -1, Qt::Key_Down, "only"},    {{"only"}, 0, -1, Qt::Key_Down, "only"},
+        {{"only"}, 0, -1, Qt::Key_Up, "only"},       {{"a", "b", "c"}, 1, -1, Qt::Key_Down, "b"},
+        {{"a", "b", "c"}, 2, -1, Qt::Key_Up, "c"},   {{"a", "b", "c"}, -1, -1, Qt::Key_Up, "a"},
+        {{"a", "b", "c"}, -1, 0, Qt::Key_Down, "b"}, {{"a", "b", "c"}, -1, 2, Qt::Key_Up, "b"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(QString("%1, current %2, selected %3, %4")
+                         .arg(c.items.join(','))
+                         .arg(c.current)
+                         .arg(c.selected)
+                         .arg(c.key == Qt::Key_Down ? "Down" : "Up")
+                         .toStdString());
+        ShownList shown(c.items, c.selected);
+        TAutoListBox* list = shown.list;
+        if (c.current >= 0)
+            list->selectionModel()->setCurrentIndex(list->model()->index(c.current, 0),
+                                                    QItemSelectionModel::NoUpdate);
+        else if (c.selected < 0)
+            list->setCurrentRow(-1);
+        QSignalSpy changed(list, &QListWidget::itemSelectionChanged);
+        QTest::keyClick(list, c.key);
+        EXPECT_EQ(list->Selected().toStdString(), c.expected.toStdString());
+        EXPECT_EQ(changed.size(), 1) << "the dialog hears of the new selection once, as of a click";
+    }
 }
 
 // Every item is 20 pixels high whatever the font, so the forms' lists show the rows they were

@@ -270,6 +270,62 @@ TEST_F(FindReplace, TabGoesThroughTheReplaceDialogInOrder) {
     }
 }
 
+// The dialogs are made once and shown again. A button that had the focus as one was closed must
+// not come back as its default: Enter in a field would then replace every match (Replace All), or
+// close the find dialog without a search (Cancel). Each opening starts with Find Next as the default
+// and the focus in the find field; Enter in a field finds, and the dialog stays open beside the editor.
+TEST_F(FindReplace, EnterInAFieldFindsAfterReopening) {
+    struct Case {
+        const char* name;
+        Qt::Key opener;               // Ctrl+F or Ctrl+R
+        QPushButton* (*lastButton)(); // the button that has the focus as the dialog closes
+    };
+    const Case cases[] = {
+        {"Find, Cancel", Qt::Key_F, [] { return findDialog()->cancelButton(); }},
+        {"Replace, Replace All", Qt::Key_R, [] { return replaceDialog()->replaceAllButton(); }},
+        {"Replace, Replace", Qt::Key_R, [] { return replaceDialog()->replaceButton(); }},
+        {"Replace, Cancel", Qt::Key_R, [] { return replaceDialog()->cancelButton(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const bool replacing = c.opener == Qt::Key_R;
+        editor()->setText("cat cat cat");
+        editor()->setSelStart(0);
+        press(c.opener);
+        TSearchDialog* dialog = replacing ? static_cast<TSearchDialog*>(replaceDialog()) : findDialog();
+        ASSERT_TRUE(QTest::qWaitFor([dialog] { return QApplication::activeWindow() == dialog; }, 3000));
+        setText(dialog->findTextEdit(), "cat");
+        if (replacing) setText(replaceDialog()->replaceTextEdit(), "dog");
+        // The user clicks the button, then closes the dialog with Escape while it has the focus.
+        QPushButton* button = c.lastButton();
+        click(button);
+        if (dialog->isVisible()) pressIn(dialog, Qt::Key_Escape);
+        ASSERT_FALSE(dialog->isVisible());
+        ASSERT_EQ(dialog->focusWidget(), button);
+
+        // The first match selected: Replace would replace it, Find Next goes on to the second.
+        editor()->setText("cat cat cat");
+        select(0, 3);
+        press(c.opener);
+        ASSERT_TRUE(QTest::qWaitFor([dialog] { return QApplication::activeWindow() == dialog; }, 3000));
+        EXPECT_EQ(QApplication::focusWidget(), dialog->findTextEdit());
+        EXPECT_TRUE(dialog->findNextButton()->isDefault());
+        EXPECT_FALSE(button->isDefault());
+        setText(dialog->findTextEdit(), "cat");
+        if (replacing) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QTest::keyClicks(QApplication::focusWidget(), "bird");
+            EXPECT_EQ(replaceDialog()->replaceText(), "bird");
+        }
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        EXPECT_EQ(editor()->text(), "cat cat cat") << "Enter replaced";
+        EXPECT_EQ(editor()->selStart(), 4) << "Enter did not find";
+        EXPECT_EQ(editor()->selText(), "cat");
+        EXPECT_TRUE(dialog->isVisible());
+        click(dialog->cancelButton());
+    }
+}
+
 // Replace All that finds nothing asks the failed-search question and changes nothing.
 TEST_F(FindReplace, ReplaceAllWithoutMatchAsks) {
     editor()->setText("nothing here");

@@ -287,6 +287,23 @@ TEST_F(PassagesTest, InsertReplacesTheSelectionByButtonDoubleClickAndKeyboard) {
     EXPECT_EQ(editor()->text(), "Hi\nthere\nCD");
 }
 
+// Would catch: a list of one passage whose only entry the arrow keys cannot select (the list makes it
+// current without selecting it as it takes the focus, and Down has nowhere further to go), so that
+// Insert stays off and Enter does nothing.
+TEST_F(PassagesTest, OnePassageDownAndEnterInsertsIt) {
+    writePassage("only", "Only one");
+    withInsertDialog([](TInsertPassage* dialog) {
+        QApplication::setActiveWindow(dialog);
+        ASSERT_EQ(QApplication::focusWidget(), dialog->PsgList);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+        EXPECT_EQ(dialog->PsgList->Selected(), "only");
+        EXPECT_TRUE(dialog->btnOK->isEnabled());
+        EXPECT_TRUE(dialog->btnDelete->isEnabled());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    });
+    EXPECT_EQ(editor()->text(), "Only one\n");
+}
+
 // Would catch: a delete without asking, a No that deletes, a list not reloaded, or the buttons left
 // on with nothing selected.
 TEST_F(PassagesTest, DeleteAsksFirst) {

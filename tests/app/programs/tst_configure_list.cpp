@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QLineEdit>
 
 #include "ProgramsFixture.h"
@@ -201,6 +202,29 @@ TEST_F(ConfigureListTest, RefusesEntriesTheListCannotHold) {
     configureMyTools();
     ASSERT_TRUE(driver.waitDone());
     EXPECT_EQ(listFile("My Tools List.u"), QByteArray("Tool:/bin/tool\r\ntool:/bin/lower\r\n"));
+}
+
+// Would catch: the only entry of a one-entry list out of reach of the arrow keys (the list makes it
+// current without selecting it as the focus comes in), leaving Edit and Remove off.
+TEST_F(ConfigureListTest, ArrowKeysSelectTheOnlyEntry) {
+    openWith("Only:/bin/only\r\n");
+    for (const Qt::Key key : {Qt::Key_Down, Qt::Key_Up}) {
+        ModalDriver driver;
+        driver.on<TConfigureList>("Configure Item", [key](TConfigureList* dialog) {
+            QApplication::setActiveWindow(dialog);
+            for (int tab = 0; tab < 8 && QApplication::focusWidget() != dialog->ListItems; ++tab)
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            ASSERT_EQ(QApplication::focusWidget(), dialog->ListItems);
+            EXPECT_FALSE(dialog->btnEdit->isEnabled());
+            QTest::keyClick(dialog->ListItems, key);
+            EXPECT_EQ(dialog->ListItems->Selected(), "Only");
+            EXPECT_TRUE(dialog->btnEdit->isEnabled());
+            EXPECT_TRUE(dialog->btnRemove->isEnabled());
+            clickButtonNamed(dialog, "&Done");
+        });
+        changeOpenWithList();
+        ASSERT_TRUE(driver.waitDone());
+    }
 }
 
 // Every way of closing writes the list back, changed or not: Done, Enter, Escape and the frame's
