@@ -246,6 +246,7 @@ private:
     // Notifications of the editing surface.
     void onModified(int position, int type, const char* text, int length, int linesAdded, int line,
                     int foldNow, int foldPrev, int token, int annotationLines);
+    void noteEdit(bool insert, long position, long length);
     void onUpdateUi(int updated);
     void onIndicatorRelease(int position, int modifiers);
 
@@ -268,6 +269,7 @@ private:
 
     // Positions: UTF-16 units <-> buffer bytes.
     void ensureCharacterIndex() const;
+    void keepAnchorsBefore(long position);
     long bytePosition(int position) const;
     int charPosition(long bytePos) const;
     // The bytes from `from` up to `to`, clamped to the text: where they are in the buffer (valid until

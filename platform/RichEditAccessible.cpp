@@ -195,7 +195,8 @@ private:
                                                                 int*) const;
 
     // Qt's boundary rules applied to the text from the start of the line before the offset's line to the
-    // end of the line after it, at most kBoundaryWindow characters on each side of the offset.
+    // end of the line after it, at most kBoundaryWindow characters on each side of the offset (an offset
+    // inside a character is that character's start).
     QString aroundOffset(int offset, QAccessible::TextBoundaryType boundary, int* startOffset,
                          int* endOffset, BoundaryQuery query) const {
         *startOffset = *endOffset = -1;
@@ -205,18 +206,26 @@ private:
             *endOffset = int(all.size());
             return all;
         }
-        const int length = m_editor->textLength();
-        if (offset < 0 || offset > length) return {};
-        const int line = m_editor->lineFromPosition(offset);
-        const int from = std::max({0, offset - kBoundaryWindow, m_editor->positionFromLine(line - 1)});
-        const int nextLines =
-            line + 2 < m_editor->lineCount() ? m_editor->positionFromLine(line + 2) : length;
-        const int to = std::min({length, offset + kBoundaryWindow, nextLines});
-        TextStretch stretch(m_editor->textRange(from, to));
+        if (offset < 0) return {};
+        const long length = sendMessage(m_editor, QsciScintillaBase::SCI_GETLENGTH);
+        const long at = m_editor->bytePosition(offset);
+        const int start = m_editor->charPosition(at);
+        if (at == length && offset > start) return {}; // past the end of the text
+        const long line = sendMessage(m_editor, QsciScintillaBase::SCI_LINEFROMPOSITION, at);
+        const long lines = sendMessage(m_editor, QsciScintillaBase::SCI_GETLINECOUNT);
+        const long from =
+            std::max(m_editor->bytePosition(start - kBoundaryWindow),
+                     sendMessage(m_editor, QsciScintillaBase::SCI_POSITIONFROMLINE, std::max(0L, line - 1)));
+        const long to = std::min(
+            m_editor->bytePosition(start + kBoundaryWindow),
+            line + 2 < lines ? sendMessage(m_editor, QsciScintillaBase::SCI_POSITIONFROMLINE, line + 2)
+                             : length);
+        const int fromOffset = m_editor->charPosition(from);
+        TextStretch stretch(m_editor->bytesToString(from, to));
         const QAccessibleTextInterface& rules = stretch;
-        const QString found = (rules.*query)(offset - from, boundary, startOffset, endOffset);
-        if (*startOffset >= 0) *startOffset += from;
-        if (*endOffset >= 0) *endOffset += from;
+        const QString found = (rules.*query)(start - fromOffset, boundary, startOffset, endOffset);
+        if (*startOffset >= 0) *startOffset += fromOffset;
+        if (*endOffset >= 0) *endOffset += fromOffset;
         return found;
     }
 

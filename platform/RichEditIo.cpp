@@ -70,6 +70,7 @@ public:
         sendMessage(m_editor, QsciScintillaBase::SCI_RELEASEDOCUMENT, 0, m_old);
         m_d->richDocument = m_oldRich;
         m_d->indexAllocated = m_oldIndex;
+        m_d->forgetAnchors();
     }
     void commit() { m_committed = true; }
     BufferSwap(const BufferSwap&) = delete;
