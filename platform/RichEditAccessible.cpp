@@ -244,6 +244,11 @@ void RichEdit::noteAccessibleEdit(bool insert, long position, long length) {
     if (!QAccessible::isActive() || length <= 0) return;
     readAccessibleInsert();
     if (d->accessibleEdits.size() >= kMostReportedEdits) {
+        // The whole text is reported replaced: the length it had comes from the edits so far.
+        long before = textLength();
+        for (const AccessibleEdit& edit : d->accessibleEdits)
+            before -= edit.insert ? edit.text.size() : -edit.text.size();
+        d->accessibleReplacedLength = before;
         d->accessibleEditsOverflowed = true;
         d->accessibleEdits.clear();
     }
@@ -290,12 +295,17 @@ void RichEdit::reportAccessibleEdits() {
 }
 
 // The text was replaced as a whole (a load, or too many edits to tell one by one): the client is told
-// the new text, as Qt's own text widgets do; what it replaced is not known any more.
+// that the old text went and the new one came, in one update (Qt's bridge to AT-SPI sends it as a
+// deletion of the old length and an insertion of the new text, as a text widget given a new text
+// does). Of the old text only its length is known and matters to a client keeping track of offsets;
+// it is sent as that many blanks rather than kept, or read again, megabytes at a time.
 void RichEdit::reportAccessibleReload() {
+    const long replaced = d->accessibleReplacedLength;
+    d->accessibleReplacedLength = 0;
     d->accessibleEdits.clear();
     d->accessibleEditsOverflowed = false;
     if (!QAccessible::isActive()) return;
-    QAccessibleTextUpdateEvent event(this, 0, QString(), text());
+    QAccessibleTextUpdateEvent event(this, 0, QString(replaced, QLatin1Char(' ')), text());
     QAccessible::updateAccessibility(&event);
 }
 

@@ -7,6 +7,7 @@
 #include "platform/RtfWriter.h"
 #include "platform/TextCodec.h"
 
+#include <QAccessible>
 #include <QFile>
 #include <QFileInfo>
 
@@ -49,6 +50,8 @@ class BufferSwap {
 public:
     BufferSwap(RichEdit* editor, RichEditPrivate* d, long sizeHint, bool withStyles)
         : m_editor(editor), m_d(d), m_oldRich(d->richDocument), m_oldIndex(d->indexAllocated) {
+        // An accessibility client is told the length of the text the load replaces.
+        d->accessibleReplacedLength = QAccessible::isActive() ? editor->textLength() : 0;
         m_old = sendMessage(editor, QsciScintillaBase::SCI_GETDOCPOINTER);
         sendMessage(editor, QsciScintillaBase::SCI_ADDREFDOCUMENT, 0, m_old);
         // Plain text needs no style bytes beside each character: half the memory.

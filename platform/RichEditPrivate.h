@@ -127,6 +127,7 @@ public:
     // Edits of the operation under way, for an active accessibility client.
     std::vector<AccessibleEdit> accessibleEdits;
     bool accessibleEditsOverflowed = false;
+    long accessibleReplacedLength = 0; // of the text replaced as a whole (see reportAccessibleReload)
 };
 
 // Brackets an operation that may change the text or move the caret; see RichEditPrivate above.
