@@ -5,7 +5,10 @@
 // The bare widget's own accessibility support counts the characters from the start of the text at
 // every keystroke, which the editor control replaces; so the keystroke is also measured in a bare
 // editor control with nothing connected, which leaves the main window's own share, and in the same
-// control with an accessibility client listening (a screen reader): at most 1.2x without one.
+// control with an accessibility client listening (a screen reader): at most 1.2x without one. The same
+// goal holds for a key in the middle of a 5 MB line of the bare control, with accessibility on and
+// nobody reading, and with a screen reader reading, against the key with accessibility off; one
+// question of a screen reader far into that line is measured as well.
 // Minified files put megabytes on one line: a keystroke, a caret move and a scroll in the middle of a
 // 5 MB line are measured in the main window with web addresses detected (as shipped) beside the same
 // in a 5 MB file of 80-column lines: at most twice as long, or under 100 ms. A bare QScintilla

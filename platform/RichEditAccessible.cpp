@@ -2,9 +2,9 @@
 //
 // The control describes itself as an editable, multi-line text through Qt's text interfaces, and
 // reports its changes, caret moves and selections as they happen. Every position a client sees is a
-// character position (UTF-16 code units, as QString counts them); converting one goes through the
-// line character index, so it costs the length of one line, never the length of the document.
-// Nothing is converted or reported while no client is active.
+// character position (UTF-16 code units, as QString counts them); a position inside a character is
+// that character's start (see RichEditPositions.cpp for what a conversion costs). Nothing is
+// converted or reported while no client is active.
 #include "platform/RichEdit.h"
 
 #include "platform/RichEditPrivate.h"
@@ -13,6 +13,7 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <algorithm>
+#include <climits>
 
 namespace lumarest {
 
@@ -217,7 +218,7 @@ private:
             std::max(m_editor->bytePosition(start - kBoundaryWindow),
                      sendMessage(m_editor, QsciScintillaBase::SCI_POSITIONFROMLINE, std::max(0L, line - 1)));
         const long to = std::min(
-            m_editor->bytePosition(start + kBoundaryWindow),
+            m_editor->bytePosition(int(std::min<qint64>(qint64(start) + kBoundaryWindow, INT_MAX))),
             line + 2 < lines ? sendMessage(m_editor, QsciScintillaBase::SCI_POSITIONFROMLINE, line + 2)
                              : length);
         const int fromOffset = m_editor->charPosition(from);
