@@ -49,9 +49,11 @@ bool deviceFailed(QIODevice& device) {
 class BufferSwap {
 public:
     BufferSwap(RichEdit* editor, RichEditPrivate* d, long sizeHint, bool withStyles)
-        : m_editor(editor), m_d(d), m_oldRich(d->richDocument), m_oldIndex(d->indexAllocated) {
-        // An accessibility client is told the length of the text the load replaces.
+        : m_editor(editor), m_d(d), m_oldRich(d->richDocument) {
+        // An accessibility client is told the length of the text the load replaces (which may make the
+        // old buffer's character index).
         d->accessibleReplacedLength = QAccessible::isActive() ? editor->textLength() : 0;
+        m_oldIndex = d->indexAllocated;
         m_old = sendMessage(editor, QsciScintillaBase::SCI_GETDOCPOINTER);
         sendMessage(editor, QsciScintillaBase::SCI_ADDREFDOCUMENT, 0, m_old);
         // Plain text needs no style bytes beside each character: half the memory.
@@ -84,7 +86,7 @@ private:
     RichEditPrivate* m_d;
     long m_old = 0;
     bool m_oldRich;
-    bool m_oldIndex;
+    bool m_oldIndex = false;
     bool m_committed = false;
 };
 
