@@ -5,7 +5,10 @@
 // The bare widget's own accessibility support counts the characters from the start of the text at
 // every keystroke, which the editor control replaces; so the keystroke is also measured in a bare
 // editor control with nothing connected, which leaves the main window's own share, and in the same
-// control with an accessibility client listening (a screen reader): at most 1.2x without one.
+// control with an accessibility client listening (a screen reader): at most 1.2x without one. The same
+// goal holds for a key in the middle of a 5 MB line of the bare control, with accessibility on and
+// nobody reading, and with a screen reader reading, against the key with accessibility off; one
+// question of a screen reader far into that line is measured as well.
 // Minified files put megabytes on one line: a keystroke, a caret move and a scroll in the middle of a
 // 5 MB line are measured in the main window with web addresses detected (as shipped) beside the same
 // in a 5 MB file of 80-column lines: at most twice as long, or under 100 ms. A bare QScintilla
@@ -137,6 +140,44 @@ void BM_KeystrokeMidLongLineInBareQScintilla(benchmark::State& state) {
     keystrokeInBare<QsciScintilla>(state, longLine(), caretToMiddle);
 }
 
+// A key in the middle of a 5 MB line of the bare editor control: with accessibility off, with it on
+// and nobody reading the events (a desktop with a screen reader running but not looking at this
+// window), and with a screen reader reading the line at the caret after each move.
+void BM_KeystrokeMidLongLineInBareEditorControl(benchmark::State& state) {
+    keystrokeInBare<lumarest::RichEdit>(state, longLine(), caretToMiddle);
+}
+
+void BM_KeystrokeMidLongLineInBareEditorControlAccessibleUnread(benchmark::State& state) {
+    testsupport::AccessibilityClient unread([](QAccessibleEvent*) {});
+    keystrokeInBare<lumarest::RichEdit>(state, longLine(), caretToMiddle);
+}
+
+void BM_KeystrokeMidLongLineInBareEditorControlWithScreenReader(benchmark::State& state) {
+    testsupport::AccessibilityClient screenReader(readAsScreenReader);
+    keystrokeInBare<lumarest::RichEdit>(state, longLine(), caretToMiddle);
+}
+
+// One question of a screen reader in the middle of a 5 MB line, far from any position asked before:
+// the word at the middle, after a character was typed at the start of the line (not timed).
+void BM_ScreenReaderQueryMidLongLine(benchmark::State& state) {
+    testsupport::AccessibilityClient screenReader([](QAccessibleEvent*) {});
+    lumarest::RichEdit editor;
+    editor.resize(494, 300);
+    editor.show();
+    editor.setText(longLine());
+    QApplication::processEvents();
+    QAccessibleTextInterface* text = QAccessible::queryAccessibleInterface(&editor)->textInterface();
+    const int middle = int(longLine().size() / 2);
+    for (auto _ : state) {
+        state.PauseTiming();
+        editor.SendScintilla(QsciScintillaBase::SCI_INSERTTEXT, 0ul, "x");
+        QApplication::processEvents();
+        state.ResumeTiming();
+        int start = 0, end = 0;
+        benchmark::DoNotOptimize(text->textAtOffset(middle, QAccessible::WordBoundary, &start, &end));
+    }
+}
+
 // What the user does, measured again and again: a character typed, the caret moved right, the view
 // scrolled a page to the right and back by turns (the scroll bar's page steps).
 enum class Action { Type, CaretRight, ScrollRight };
@@ -226,6 +267,10 @@ BENCHMARK(BM_KeystrokeMidLongLineInBareQScintilla)
 void longLineActions(benchmark::internal::Benchmark* benchmark) {
     benchmark->Unit(benchmark::kMillisecond)->Iterations(20)->UseRealTime();
 }
+BENCHMARK(BM_KeystrokeMidLongLineInBareEditorControl)->Apply(longLineActions);
+BENCHMARK(BM_KeystrokeMidLongLineInBareEditorControlAccessibleUnread)->Apply(longLineActions);
+BENCHMARK(BM_KeystrokeMidLongLineInBareEditorControlWithScreenReader)->Apply(longLineActions);
+BENCHMARK(BM_ScreenReaderQueryMidLongLine)->Unit(benchmark::kMillisecond)->Iterations(40)->UseRealTime();
 BENCHMARK(BM_KeystrokeMidLongLineInMainWindow)->Apply(longLineActions);
 BENCHMARK(BM_KeystrokeMidEightyColumnsInMainWindow)->Apply(longLineActions);
 BENCHMARK(BM_CaretRightMidLongLineInMainWindow)->Apply(longLineActions);
@@ -254,6 +299,10 @@ int main(int argc, char** argv) {
         {"BM_KeystrokeInBareEditorControlWithScreenReader", "BM_KeystrokeInBareEditorControl",
          " (goal: at most 1.2)"},
         {"BM_KeystrokeMidLongLineInMainWindow", "BM_KeystrokeMidLongLineInBareQScintilla", ""},
+        {"BM_KeystrokeMidLongLineInBareEditorControlAccessibleUnread",
+         "BM_KeystrokeMidLongLineInBareEditorControl", " (goal: at most 1.2)"},
+        {"BM_KeystrokeMidLongLineInBareEditorControlWithScreenReader",
+         "BM_KeystrokeMidLongLineInBareEditorControl", " (goal: at most 1.2)"},
         {"BM_KeystrokeMidLongLineInMainWindow", "BM_KeystrokeMidEightyColumnsInMainWindow",
          " (goal: at most 2, or under 100 ms)"},
         {"BM_CaretRightMidLongLineInMainWindow", "BM_CaretRightMidEightyColumnsInMainWindow",

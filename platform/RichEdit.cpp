@@ -17,6 +17,7 @@
 #include <Qsci/qscicommandset.h>
 #include <Qsci/qsciprinter.h>
 #include <algorithm>
+#include <limits>
 
 namespace lumarest {
 
@@ -157,6 +158,7 @@ void RichEdit::configureDocument() {
     sendMessage(this, SCI_SETUNDOCOLLECTION, 0); // our own history keeps the undo limit
     sendMessage(this, SCI_EMPTYUNDOBUFFER);
     d->indexAllocated = false;
+    d->forgetAnchors();
     applyTabWidth();
 }
 
@@ -188,7 +190,14 @@ void RichEdit::endChange() {
 }
 
 void RichEdit::onModified(int position, int type, const char*, int length, int, int, int, int, int, int) {
-    if (d->loading || !(type & (SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE))) return;
+    if (!(type & (SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE))) return;
+    noteEdit((type & SC_MOD_BEFOREINSERT) != 0, position, length);
+    // Last: the notes may convert positions of the text as it stands before the change.
+    keepAnchorsBefore(position);
+}
+
+void RichEdit::noteEdit(bool insert, long position, long length) {
+    if (d->loading) return;
     if (d->scopeDepth == 0) {
         // A change from outside our operations (a message sent directly to the surface): it is
         // reported once control returns to the event loop, or when the next operation starts.
@@ -203,9 +212,9 @@ void RichEdit::onModified(int position, int type, const char*, int length, int, 
     }
     finishPendingInsert();
     d->changePending = true;
-    noteAccessibleEdit((type & SC_MOD_BEFOREINSERT) != 0, position, length);
-    forgetUrlsAround((type & SC_MOD_BEFOREINSERT) != 0, position, length);
-    recordEdit((type & SC_MOD_BEFOREINSERT) != 0, position, length);
+    noteAccessibleEdit(insert, position, length);
+    forgetUrlsAround(insert, position, length);
+    recordEdit(insert, position, length);
 }
 
 void RichEdit::recordEdit(bool insert, long position, long length) {
@@ -364,35 +373,6 @@ void RichEdit::onUpdateUi(int updated) {
 
 // ---- Positions ----------------------------------------------------------------------------------
 
-// The index is made the first time a position is converted, not at every load: opening a file does
-// not pay for it, and once made the surface keeps it up to date edit by edit.
-void RichEdit::ensureCharacterIndex() const {
-    if (!d->indexAllocated) {
-        sendMessage(this, SCI_ALLOCATELINECHARACTERINDEX, SC_LINECHARACTERINDEX_UTF16);
-        d->indexAllocated = true;
-    }
-}
-
-long RichEdit::bytePosition(int position) const {
-    if (position <= 0) return 0;
-    ensureCharacterIndex();
-    const long line = sendMessage(this, SCI_LINEFROMINDEXPOSITION, position, SC_LINECHARACTERINDEX_UTF16);
-    const long lineStart = sendMessage(this, SCI_INDEXPOSITIONFROMLINE, line, SC_LINECHARACTERINDEX_UTF16);
-    const long lineStartByte = sendMessage(this, SCI_POSITIONFROMLINE, line);
-    if (position <= lineStart) return lineStartByte;
-    const long byte = sendMessage(this, SCI_POSITIONRELATIVECODEUNITS, lineStartByte, position - lineStart);
-    return byte > 0 ? byte : sendMessage(this, SCI_GETLENGTH); // 0: past the end of the text
-}
-
-int RichEdit::charPosition(long bytePos) const {
-    if (bytePos <= 0) return 0;
-    ensureCharacterIndex();
-    const long line = sendMessage(this, SCI_LINEFROMPOSITION, bytePos);
-    const long lineStart = sendMessage(this, SCI_INDEXPOSITIONFROMLINE, line, SC_LINECHARACTERINDEX_UTF16);
-    return int(lineStart + sendMessage(this, SCI_COUNTCODEUNITS,
-                                       sendMessage(this, SCI_POSITIONFROMLINE, line), bytePos));
-}
-
 std::pair<const char*, long> RichEdit::bufferRange(long from, long to) const {
     const long length = sendMessage(this, SCI_GETLENGTH);
     from = qBound(0L, from, length);
@@ -434,8 +414,7 @@ int RichEdit::selStart() const {
 }
 
 int RichEdit::selLength() const {
-    return int(sendMessage(this, SCI_COUNTCODEUNITS, sendMessage(this, SCI_GETSELECTIONSTART),
-                           sendMessage(this, SCI_GETSELECTIONEND)));
+    return charPosition(sendMessage(this, SCI_GETSELECTIONEND)) - selStart();
 }
 
 QString RichEdit::selText() const {
@@ -461,8 +440,8 @@ void RichEdit::setSelLength(int length) {
     const long start = sendMessage(this, SCI_GETSELECTIONSTART);
     long end = start;
     if (length != 0) {
-        end = sendMessage(this, SCI_POSITIONRELATIVECODEUNITS, start, length);
-        if (end == 0 && length > 0) end = sendMessage(this, SCI_GETLENGTH); // past the end: up to the end
+        const qint64 to = qint64(charPosition(start)) + length;
+        end = bytePosition(int(std::clamp<qint64>(to, 0, std::numeric_limits<int>::max())));
     }
     sendMessage(this, SCI_SETSEL, start, end);
 }
@@ -484,10 +463,7 @@ int RichEdit::caretLine() const {
 }
 
 int RichEdit::caretColumn() const {
-    const long caret = sendMessage(this, SCI_GETCURRENTPOS);
-    const long lineStart =
-        sendMessage(this, SCI_POSITIONFROMLINE, sendMessage(this, SCI_LINEFROMPOSITION, caret));
-    return int(sendMessage(this, SCI_COUNTCODEUNITS, lineStart, caret));
+    return charPosition(sendMessage(this, SCI_GETCURRENTPOS)) - positionFromLine(caretLine());
 }
 
 int RichEdit::lineCount() const {

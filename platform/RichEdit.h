@@ -37,10 +37,13 @@ struct ByteRange;
 // The editing surface of the main window, in place of a Windows rich-edit control.
 //
 // Positions and lengths are counted in characters as a QString counts them (UTF-16 code units); a line
-// break is one character (LF) inside the control, whatever the file had, and is written as CR LF.
-// Conversions go through Scintilla's line character index, so they cost the length of one line, never
-// the length of the document. Text that is not valid UTF-8 (bytes of a plain file) is kept byte for byte
-// and counts one character per byte; QString views show such a byte as U+FFFD.
+// break is one character (LF) inside the control, whatever the file had, and is written as CR LF. A
+// position between the two code units of a character outside the basic plane stands for that
+// character's start, in every function that takes one. Conversions go through Scintilla's line
+// character index and count inside a line from the nearest position converted lately, so they cost
+// little more than the distance from there, never the length of the document. Text that is not valid
+// UTF-8 (bytes of a plain file) is kept byte for byte and counts one character per byte; QString views
+// show such a byte as U+FFFD.
 //
 // Signals: changed() after every change of the text (typed, by a command, by a load);
 // QsciScintilla::selectionChanged() after every move of the caret or change of the selection (it may
@@ -246,6 +249,7 @@ private:
     // Notifications of the editing surface.
     void onModified(int position, int type, const char* text, int length, int linesAdded, int line,
                     int foldNow, int foldPrev, int token, int annotationLines);
+    void noteEdit(bool insert, long position, long length);
     void onUpdateUi(int updated);
     void onIndicatorRelease(int position, int modifiers);
 
@@ -268,6 +272,7 @@ private:
 
     // Positions: UTF-16 units <-> buffer bytes.
     void ensureCharacterIndex() const;
+    void keepAnchorsBefore(long position);
     long bytePosition(int position) const;
     int charPosition(long bytePos) const;
     // The bytes from `from` up to `to`, clamped to the text: where they are in the buffer (valid until

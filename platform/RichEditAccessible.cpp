@@ -2,9 +2,9 @@
 //
 // The control describes itself as an editable, multi-line text through Qt's text interfaces, and
 // reports its changes, caret moves and selections as they happen. Every position a client sees is a
-// character position (UTF-16 code units, as QString counts them); converting one goes through the
-// line character index, so it costs the length of one line, never the length of the document.
-// Nothing is converted or reported while no client is active.
+// character position (UTF-16 code units, as QString counts them); a position inside a character is
+// that character's start (see RichEditPositions.cpp for what a conversion costs). Nothing is
+// converted or reported while no client is active.
 #include "platform/RichEdit.h"
 
 #include "platform/RichEditPrivate.h"
@@ -13,6 +13,7 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <algorithm>
+#include <climits>
 
 namespace lumarest {
 
@@ -195,7 +196,8 @@ private:
                                                                 int*) const;
 
     // Qt's boundary rules applied to the text from the start of the line before the offset's line to the
-    // end of the line after it, at most kBoundaryWindow characters on each side of the offset.
+    // end of the line after it, at most kBoundaryWindow characters on each side of the offset (an offset
+    // inside a character is that character's start).
     QString aroundOffset(int offset, QAccessible::TextBoundaryType boundary, int* startOffset,
                          int* endOffset, BoundaryQuery query) const {
         *startOffset = *endOffset = -1;
@@ -205,18 +207,26 @@ private:
             *endOffset = int(all.size());
             return all;
         }
-        const int length = m_editor->textLength();
-        if (offset < 0 || offset > length) return {};
-        const int line = m_editor->lineFromPosition(offset);
-        const int from = std::max({0, offset - kBoundaryWindow, m_editor->positionFromLine(line - 1)});
-        const int nextLines =
-            line + 2 < m_editor->lineCount() ? m_editor->positionFromLine(line + 2) : length;
-        const int to = std::min({length, offset + kBoundaryWindow, nextLines});
-        TextStretch stretch(m_editor->textRange(from, to));
+        if (offset < 0) return {};
+        const long length = sendMessage(m_editor, QsciScintillaBase::SCI_GETLENGTH);
+        const long at = m_editor->bytePosition(offset);
+        const int start = m_editor->charPosition(at);
+        if (at == length && offset > start) return {}; // past the end of the text
+        const long line = sendMessage(m_editor, QsciScintillaBase::SCI_LINEFROMPOSITION, at);
+        const long lines = sendMessage(m_editor, QsciScintillaBase::SCI_GETLINECOUNT);
+        const long from =
+            std::max(m_editor->bytePosition(start - kBoundaryWindow),
+                     sendMessage(m_editor, QsciScintillaBase::SCI_POSITIONFROMLINE, std::max(0L, line - 1)));
+        const long to = std::min(
+            m_editor->bytePosition(int(std::min<qint64>(qint64(start) + kBoundaryWindow, INT_MAX))),
+            line + 2 < lines ? sendMessage(m_editor, QsciScintillaBase::SCI_POSITIONFROMLINE, line + 2)
+                             : length);
+        const int fromOffset = m_editor->charPosition(from);
+        TextStretch stretch(m_editor->bytesToString(from, to));
         const QAccessibleTextInterface& rules = stretch;
-        const QString found = (rules.*query)(offset - from, boundary, startOffset, endOffset);
-        if (*startOffset >= 0) *startOffset += from;
-        if (*endOffset >= 0) *endOffset += from;
+        const QString found = (rules.*query)(start - fromOffset, boundary, startOffset, endOffset);
+        if (*startOffset >= 0) *startOffset += fromOffset;
+        if (*endOffset >= 0) *endOffset += fromOffset;
         return found;
     }
 
@@ -235,6 +245,11 @@ void RichEdit::noteAccessibleEdit(bool insert, long position, long length) {
     if (!QAccessible::isActive() || length <= 0) return;
     readAccessibleInsert();
     if (d->accessibleEdits.size() >= kMostReportedEdits) {
+        // The whole text is reported replaced: the length it had comes from the edits so far.
+        long before = textLength();
+        for (const AccessibleEdit& edit : d->accessibleEdits)
+            before -= edit.insert ? edit.text.size() : -edit.text.size();
+        d->accessibleReplacedLength = before;
         d->accessibleEditsOverflowed = true;
         d->accessibleEdits.clear();
     }
@@ -281,12 +296,17 @@ void RichEdit::reportAccessibleEdits() {
 }
 
 // The text was replaced as a whole (a load, or too many edits to tell one by one): the client is told
-// the new text, as Qt's own text widgets do; what it replaced is not known any more.
+// that the old text went and the new one came, in one update (Qt's bridge to AT-SPI sends it as a
+// deletion of the old length and an insertion of the new text, as a text widget given a new text
+// does). Of the old text only its length is known and matters to a client keeping track of offsets;
+// it is sent as that many blanks rather than kept, or read again, megabytes at a time.
 void RichEdit::reportAccessibleReload() {
+    const long replaced = d->accessibleReplacedLength;
+    d->accessibleReplacedLength = 0;
     d->accessibleEdits.clear();
     d->accessibleEditsOverflowed = false;
     if (!QAccessible::isActive()) return;
-    QAccessibleTextUpdateEvent event(this, 0, QString(), text());
+    QAccessibleTextUpdateEvent event(this, 0, QString(replaced, QLatin1Char(' ')), text());
     QAccessible::updateAccessibility(&event);
 }
 

@@ -7,6 +7,7 @@
 #include "platform/RtfWriter.h"
 #include "platform/TextCodec.h"
 
+#include <QAccessible>
 #include <QFile>
 #include <QFileInfo>
 
@@ -48,7 +49,11 @@ bool deviceFailed(QIODevice& device) {
 class BufferSwap {
 public:
     BufferSwap(RichEdit* editor, RichEditPrivate* d, long sizeHint, bool withStyles)
-        : m_editor(editor), m_d(d), m_oldRich(d->richDocument), m_oldIndex(d->indexAllocated) {
+        : m_editor(editor), m_d(d), m_oldRich(d->richDocument) {
+        // An accessibility client is told the length of the text the load replaces (which may make the
+        // old buffer's character index).
+        d->accessibleReplacedLength = QAccessible::isActive() ? editor->textLength() : 0;
+        m_oldIndex = d->indexAllocated;
         m_old = sendMessage(editor, QsciScintillaBase::SCI_GETDOCPOINTER);
         sendMessage(editor, QsciScintillaBase::SCI_ADDREFDOCUMENT, 0, m_old);
         // Plain text needs no style bytes beside each character: half the memory.
@@ -70,6 +75,7 @@ public:
         sendMessage(m_editor, QsciScintillaBase::SCI_RELEASEDOCUMENT, 0, m_old);
         m_d->richDocument = m_oldRich;
         m_d->indexAllocated = m_oldIndex;
+        m_d->forgetAnchors();
     }
     void commit() { m_committed = true; }
     BufferSwap(const BufferSwap&) = delete;
@@ -80,7 +86,7 @@ private:
     RichEditPrivate* m_d;
     long m_old = 0;
     bool m_oldRich;
-    bool m_oldIndex;
+    bool m_oldIndex = false;
     bool m_committed = false;
 };
 

@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QFont>
 #include <QString>
+#include <array>
 #include <deque>
 #include <vector>
 
@@ -74,6 +75,14 @@ struct AccessibleEdit {
     long unreadLength = 0;
 };
 
+// A buffer position, on a character boundary, whose character position is known: positions near it
+// are counted from it instead of from the start of its line. It stays right while the text before it
+// is unchanged.
+struct PositionAnchor {
+    long byte = -1; // none
+    long units = 0;
+};
+
 // The accessibility interface of the control, for Qt's accessibility factory.
 QAccessibleInterface* createRichEditAccessible(const QString& className, QObject* object);
 
@@ -108,9 +117,17 @@ public:
     long lastCaret = -1;
     bool selectionSignalDue = false;
 
+    // Positions converted lately (RichEditPositions.cpp).
+    mutable std::array<PositionAnchor, 4> anchors;
+    mutable size_t nextAnchor = 0;
+    const PositionAnchor* nearestAnchor(long from, long to, long byte) const;
+    void rememberAnchor(long byte, long units) const;
+    void forgetAnchors() { anchors.fill(PositionAnchor()); }
+
     // Edits of the operation under way, for an active accessibility client.
     std::vector<AccessibleEdit> accessibleEdits;
     bool accessibleEditsOverflowed = false;
+    long accessibleReplacedLength = 0; // of the text replaced as a whole (see reportAccessibleReload)
 };
 
 // Brackets an operation that may change the text or move the caret; see RichEditPrivate above.

@@ -103,6 +103,37 @@ TEST_F(GoToTest, CustomPositionCountsCharacters) {
     EXPECT_EQ(editor()->textRange(0, editor()->selStart()), text.left(8));
 }
 
+// A position that falls between the two halves of a character outside the basic plane (an emoji)
+// is that character's start, whether typed or the middle of the document: the caret lands before the
+// emoji, not at the end of the document.
+TEST_F(GoToTest, PositionInsideAnEmojiIsItsStart) {
+    const QString emoji = QString::fromUtf8("\xf0\x9f\x98\x80");
+    const QString text = "0123" + emoji + "abcd"; // 10 characters: the middle, 5, is inside the emoji
+    typeLines(text);
+    ASSERT_EQ(editor()->text(), text);
+    const struct {
+        const char* how;
+        int row; // the entry clicked
+        QString typed;
+    } cases[] = {{"the middle", 2, {}}, {"typed", 5, "5"}};
+    for (const auto& c : cases) {
+        editor()->setSelStart(0);
+        ModalDriver driver;
+        driver.on<TGoTo>("go to", [&](TGoTo* d) {
+            clickItem(d->ThePos, c.row);
+            if (!c.typed.isEmpty()) typeOver(d->Custom, c.typed);
+            EXPECT_EQ(d->Custom->text(), "5") << c.how;
+            d->btnOK->click();
+        });
+        chooseGoTo();
+        EXPECT_TRUE(driver.waitDone());
+        EXPECT_EQ(editor()->selStart(), 4) << c.how;
+        EXPECT_EQ(editor()->caretColumn(), 4) << c.how;
+        EXPECT_EQ(editor()->textRange(editor()->selStart(), editor()->selStart() + 2), emoji) << c.how;
+        EXPECT_EQ(editor()->selLength(), 0) << c.how;
+    }
+}
+
 // An emptied position is no number: the standard error box says so and OK keeps its state but
 // does nothing; choosing "Custom pos..." then fails the same way and leaves the field read-only.
 TEST_F(GoToTest, EmptiedCustomPosition) {

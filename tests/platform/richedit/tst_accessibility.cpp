@@ -156,6 +156,28 @@ TEST_F(RichEditAccessibility, ClientReadsWordsAndLinesAroundAnOffset) {
     }
 }
 
+// An offset a client gives between the two halves of a character outside the basic plane stands for
+// that character's start: the caret, a selection, text read and text inserted there are at the emoji,
+// not at the end of the text.
+TEST_F(RichEditAccessibility, OffsetInsideAnEmojiIsItsStart) {
+    editor.setText(kText);
+    const QString emoji = QString::fromUtf8("\xf0\x9f\x98\x80");
+    const int start = kText.indexOf(emoji);
+    const int inside = start + 1;
+    text->setCursorPosition(inside);
+    EXPECT_EQ(text->cursorPosition(), start);
+    EXPECT_EQ(editor.selStart(), start);
+    EXPECT_EQ(text->text(inside, inside + 1), emoji);
+    int from = -1, to = -1;
+    EXPECT_EQ(text->textAtOffset(inside, QAccessible::CharBoundary, &from, &to), emoji);
+    EXPECT_EQ(from, start);
+    EXPECT_EQ(to, start + 2);
+    text->setSelection(0, inside, inside + 7);
+    EXPECT_EQ(editor.selText(), emoji + " first");
+    editable->insertText(inside, "x");
+    EXPECT_EQ(editor.text(), QString(kText).insert(start, "x"));
+}
+
 // A key tells the client what went in, where (in characters) and where the caret is now; Backspace
 // what went out; a selection its ends. Missing or misplaced events leave a screen reader silent or
 // reading the wrong text.

@@ -6,6 +6,8 @@
 #include <QImage>
 #include <QSignalSpy>
 #include <QTest>
+#include <iterator>
+#include <random>
 
 #include <algorithm>
 #include <vector>
@@ -179,6 +181,46 @@ TEST_F(RichEditLongLineLayout, LongRunsAreLaidOutAndDrawnAsWhole) {
                                        << cut[first] << " instead of " << whole[first];
         const QImage cutView = viewFarAlong();
         EXPECT_TRUE(cutView == wholeView) << c.name << ": drawn differently far along the line";
+    }
+}
+
+// Positions converted in a long line are remembered and later ones counted from them. Edits before,
+// at and just after such a position, of characters of every width and of bytes that are not UTF-8
+// (which may join the bytes before them into one character), must leave every position agreeing with
+// the text as a QString; a position inside a character stands for its start. A remembered position
+// kept past an edit that moved it fails here.
+TEST_F(RichEditLongLine, PositionsStayRightThroughEditsNearAndFar) {
+    const QByteArray pieces[] = {
+        "a", "\xc3\xa9", "\xe2\x82\xac", "\xf0\x9f\x98\x80", "\xe2", "\x82\xac", "\xff", "xyz ", "\n"};
+    std::mt19937 random(27);
+    auto piece = [&] { return pieces[random() % std::size(pieces)]; };
+    QByteArray bytes;
+    while (bytes.size() < 60'000)
+        bytes += random() % 10'000 == 0 ? QByteArray("\n") : piece();
+    ASSERT_TRUE(editor.loadFromFile(write("mixed.txt", bytes), StreamFormat::PlainText));
+    QString shown = editor.text();
+    // Where a position lands: inside a character outside the basic plane, at its start.
+    auto edge = [&](int position) {
+        position = std::min(position, int(shown.size()));
+        return position > 0 && shown[position - 1].isHighSurrogate() ? position - 1 : position;
+    };
+    auto check = [&](int at, int round) {
+        editor.setSelStart(at);
+        ASSERT_EQ(editor.selStart(), edge(at)) << "round " << round << ", position " << at;
+        ASSERT_EQ(editor.textRange(at, at + 5), shown.mid(edge(at), edge(at + 5) - edge(at))) << round;
+    };
+    for (int round = 0; round < 300; ++round) {
+        // Positions around a spot are converted, the text is changed there, and positions before, at
+        // and after the change are asked for, and one anywhere.
+        const int spot = int(random() % (shown.size() + 1));
+        for (int at : {spot - 9, spot - 2, spot, spot + 1, spot + 7})
+            check(std::max(0, at), round);
+        editor.setSelStart(std::max(0, spot - int(random() % 4)));
+        editor.setSelLength(int(random() % 3));
+        editor.replaceSelectionBytes(piece());
+        shown = editor.text();
+        for (int at : {spot + 7, spot + 1, spot, spot - 2, spot - 9, int(random() % (shown.size() + 2))})
+            check(std::max(0, at), round);
     }
 }
 
