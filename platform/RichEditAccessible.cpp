@@ -254,7 +254,9 @@ void RichEdit::noteAccessibleEdit(bool insert, long position, long length) {
         d->accessibleEdits.clear();
     }
     if (d->accessibleEditsOverflowed) return;
-    AccessibleEdit edit{insert, charPosition(position)};
+    AccessibleEdit edit;
+    edit.insert = insert;
+    edit.offset = charPosition(position);
     if (insert) {
         edit.unreadFrom = position;
         edit.unreadLength = length;
