@@ -294,12 +294,23 @@ WriteOutcome writeInPlace(const QByteArray& target, const std::function<bool(QIO
     if (counter.counted > 0 && ::fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, off_t(counter.counted)) != 0 &&
         errno != EOPNOTSUPP && errno != ENOSYS)
         return fail();
+    // Space reserved past the file's end and not used is given back: a save that fails on a nearly
+    // full disk must not leave it fuller.
+    auto releaseReserve = [fd, reserved = off_t(counter.counted)] {
+        struct stat now {};
+        if (::fstat(fd, &now) == 0 && now.st_size < reserved)
+            ::fallocate(fd, FALLOC_FL_PUNCH_HOLE | FALLOC_FL_KEEP_SIZE, now.st_size, reserved - now.st_size);
+    };
     const QByteArray copy = keepCopy(fd, target, status.st_size);
-    if (copy.isEmpty()) return fail();
+    if (copy.isEmpty()) {
+        releaseReserve();
+        return fail();
+    }
 
     qint64 written = 0;
     const bool done = ::lseek(fd, 0, SEEK_SET) == 0 && writeAndSync(fd, write, &written) &&
                       ::ftruncate(fd, off_t(written)) == 0 && ::fsync(fd) == 0;
+    if (!done) releaseReserve();
     if (::close(fd) == 0 && done) {
         ::unlink(copy.constData());
         outcome.written = true;
@@ -337,9 +348,15 @@ WriteOutcome replaceFileContent(const QString& path, const std::function<bool(QI
     const mode_t createMode = exists               ? S_IRUSR | S_IWUSR
                               : newFilePermissions ? modeOf(newFilePermissions)
                                                    : 0666;
+    // In place, and what killed saves left beside the file removed once the new content is in.
+    auto inPlace = [&] {
+        const WriteOutcome done = writeInPlace(target, write);
+        if (done) removeLeftovers(prefix);
+        return done;
+    };
     const int fd = createTemporary(prefix, createMode, temporary);
     if (fd < 0) {
-        if (inPlaceWhenNeeded && exists && folderTakesNoFile(errno)) return writeInPlace(target, write);
+        if (inPlaceWhenNeeded && exists && folderTakesNoFile(errno)) return inPlace();
         return outcome;
     }
     auto dropTemporary = [&] {
@@ -351,13 +368,18 @@ WriteOutcome replaceFileContent(const QString& path, const std::function<bool(QI
         const bool same = takeIdentity(fd, target, existing);
         if (!same && inPlaceWhenNeeded) {
             dropTemporary();
-            return writeInPlace(target, write);
+            return inPlace();
         }
     } else if (newFilePermissions && ::fchmod(fd, createMode) != 0) {
         dropTemporary();
         return outcome;
     }
-    if (!writeThrough(fd, write)) {
+    // Writing clears the set-user-ID and set-group-ID bits of a file that root does not write: they
+    // are set again once the content is in.
+    const bool setIds = exists && (existing.st_mode & (S_ISUID | S_ISGID));
+    bool written = writeAndSync(fd, write) && (!setIds || ::fchmod(fd, existing.st_mode & 07777) == 0);
+    written = ::close(fd) == 0 && written;
+    if (!written) {
         ::unlink(temporary.constData());
         return outcome;
     }
@@ -365,7 +387,7 @@ WriteOutcome replaceFileContent(const QString& path, const std::function<bool(QI
         // A sticky folder (/tmp) refuses to replace another user's file that this one may write.
         const bool refused = folderTakesNoFile(errno);
         ::unlink(temporary.constData());
-        return refused && inPlaceWhenNeeded && exists ? writeInPlace(target, write) : outcome;
+        return refused && inPlaceWhenNeeded && exists ? inPlace() : outcome;
     }
     outcome.written = syncFolder(folderOf(target));
     removeLeftovers(prefix);
@@ -382,6 +404,10 @@ bool takeDocumentsRights(int fd, const QByteArray& document, const struct stat& 
     struct stat now {};
     if (::fstat(fd, &now) != 0) return false;
     if (now.st_gid != doc.st_gid) mode &= ~mode_t(S_IRWXG);
+    // No access ACL but the document's: a folder's default ACL gives a new file one, and an older
+    // backup may have one, either of which would open the copy to users the document shuts out.
+    if (::fremovexattr(fd, "system.posix_acl_access") != 0 && errno != ENODATA && errno != ENOTSUP)
+        return false;
     if (::fchmod(fd, mode) != 0) return false;
     QByteArray acl;
     if (now.st_gid == doc.st_gid && attributeValue(document, "system.posix_acl_access", acl) &&

@@ -204,6 +204,26 @@ TEST_F(SaveIdentity, BackupHasTheDocumentsPermissions) {
     EXPECT_EQ(statusOf(path + ".bak").st_gid, kNoGroup);
 }
 
+// A folder whose default ACL lets another user write gives a new file an ACL of its own: the backup
+// of a document without one has none either, so that user cannot read what the document keeps from him.
+TEST_F(SaveIdentity, BackupTakesNoAclFromItsFolder) {
+    WriteStringSetting("Backup Extention", "bak");
+    const QString folder = workFolder() + "shared/";
+    QDir().mkpath(folder);
+    const QByteArray acl = aclGivingNobodyWrite();
+    if (::setxattr(native(folder).constData(), "system.posix_acl_default", acl.constData(),
+                   size_t(acl.size()), 0) != 0)
+        GTEST_SKIP() << "the file system of " << folder.toStdString() << " takes no ACLs";
+    const QString path = writeFile(folder + "doc.txt", "text");
+    ASSERT_EQ(::removexattr(native(path).constData(), "system.posix_acl_access"), 0);
+    ASSERT_EQ(::chmod(native(path).constData(), 0640), 0);
+    ASSERT_TRUE(OpenDocumentFile(path));
+    press(Qt::Key_B);
+    EXPECT_EQ(readFile(path + ".bak"), "text\r\n");
+    EXPECT_EQ(attribute(path + ".bak", "system.posix_acl_access"), QByteArray());
+    EXPECT_EQ(modeOf(path + ".bak"), mode_t(0640));
+}
+
 // ---- What a saved file keeps -----------------------------------------------------------------------
 
 // Root saving another user's file leaves it that user's; a file in a folder that hands its group to
@@ -297,23 +317,30 @@ TEST_F(SaveIdentity, SaveAsOntoADanglingLinkCreatesItsTarget) {
 
 // What a killed save left of this document (hidden, named after it) goes at its next save; what
 // belongs to other files, or is not such a leftover, stays.
+// Whether the save replaced the file or wrote it in place (it has a second name).
 TEST_F(SaveIdentity, LeftoversOfKilledSavesAreRemoved) {
-    const QString path = writeFile(workFolder() + "doc.txt", "old");
-    const QString own = writeFile(workFolder() + ".doc.txt.lumarest-save-k1ll3d00", "half");
-    const QStringList kept = {".doc.txt.lumarest-save-k1ll3d00.txt", ".doc.txt.lumarest-save-short",
-                              ".other.txt.lumarest-save-k1ll3d00"};
-    for (const QString& name : kept)
-        writeFile(workFolder() + name, "not ours");
-    ASSERT_EQ(::symlink("doc.txt", native(workFolder() + ".doc.txt.lumarest-save-l1nk0000").constData()), 0);
-    editAndSave(path);
-    EXPECT_EQ(readFile(path), "new old");
-    EXPECT_FALSE(QFileInfo::exists(own));
-    QStringList expected = QStringList(kept) << ".doc.txt.lumarest-save-l1nk0000"
-                                             << "doc.txt";
-    QStringList entries = folderEntries(workFolder());
-    expected.sort();
-    entries.sort();
-    EXPECT_EQ(entries, expected);
+    for (const bool inPlace : {false, true}) {
+        SCOPED_TRACE(inPlace ? "in place" : "by rename");
+        const QString folder = workFolder() + (inPlace ? "in-place/" : "rename/");
+        const QString path = writeFile(folder + "doc.txt", "old");
+        const QString own = writeFile(folder + ".doc.txt.lumarest-save-k1ll3d00", "half");
+        QStringList kept = {".doc.txt.lumarest-save-k1ll3d00.txt", ".doc.txt.lumarest-save-short",
+                            ".other.txt.lumarest-save-k1ll3d00", ".doc.txt.lumarest-save-l1nk0000", "doc.txt"};
+        for (const QString& name : kept.mid(0, 3))
+            writeFile(folder + name, "not ours");
+        ASSERT_EQ(::symlink("doc.txt", native(folder + kept[3]).constData()), 0);
+        if (inPlace) {
+            ASSERT_EQ(::link(native(path).constData(), native(folder + "second.txt").constData()), 0);
+            kept << "second.txt";
+        }
+        editAndSave(path);
+        EXPECT_EQ(readFile(path), "new old");
+        EXPECT_FALSE(QFileInfo::exists(own));
+        QStringList entries = folderEntries(folder);
+        kept.sort();
+        entries.sort();
+        EXPECT_EQ(entries, kept);
+    }
 }
 
 // ---- Writing in place ------------------------------------------------------------------------------
