@@ -98,6 +98,9 @@ public:
     ~SmallFileSystem() {
         if (m_mounted) ::umount2(m_folder.constData(), MNT_DETACH);
         if (m_entered) {
+            // A thread that Qt started meanwhile shares this thread's root and current folder, and
+            // the kernel lets only a thread with folders of its own change mount namespace.
+            EXPECT_EQ(::unshare(CLONE_FS), 0) << "folders of its own";
             EXPECT_EQ(::setns(m_previous, CLONE_NEWNS), 0) << "back to the old mount namespace";
         }
         // Entering a namespace moves the thread to its root folder.
