@@ -110,8 +110,8 @@ qint64 readBlock(QIODevice& input, char* to, qint64 length) {
 
 // Whether two names stand for one file (links followed, second names included).
 bool isSameFile(const QString& first, const QString& second) {
-    struct stat a {
-    }, b{};
+    struct stat a {};
+    struct stat b {};
     return ::stat(lumarest::nativeFileName(first).constData(), &a) == 0 &&
            ::stat(lumarest::nativeFileName(second).constData(), &b) == 0 && a.st_dev == b.st_dev &&
            a.st_ino == b.st_ino;
