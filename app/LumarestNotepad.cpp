@@ -18,6 +18,8 @@
 #include "platform/NamedMutex.h"
 #include "platform/ProgramPath.h"
 #include "platform/Registry.h"
+#include "platform/StringList.h"
+#include "platform/UserFiles.h"
 #include "projects/Form_projectmanager.h"
 
 TLumarestList* OpenWithList = nullptr;
@@ -42,6 +44,19 @@ template <typename T> void replaceObject(T*& object, T* newObject) {
 void showStartupFailure(const QString& text, const QString& caption) {
     ShowOwnerlessMessageBox(text, caption, MB_OK | MB_ICONERROR);
 }
+
+// Settings that cannot be read or locked would leave the program running on its defaults and losing
+// every change without a word: said once, as the run starts.
+void reportUnusableSettings() {
+    const std::optional<lumarest::RegistryProblem> problem = lumarest::registryProblem();
+    if (!problem) return;
+    ShowMessageBox("Lumarest Notepad could not read or lock its settings: \"" + problem->file +
+                       "\" could not be used (" + problem->reason +
+                       ").  Lumarest Notepad will run with its default settings and will not keep any "
+                       "change to them.\n\nPlease make sure that this file and its folder belong to you "
+                       "and try again!",
+                   "Cannot load settings!", MB_OK | MB_ICONERROR);
+}
 } // namespace
 
 QStringList ProgramArguments() {
@@ -53,9 +68,10 @@ void InstallInitialSettings() {
     const QString initial = GetProgramPath("Data/Initial Settings.reg");
     lumarest::setInitialStoreFile(initial);
     if (QFileInfo::exists(store) || !QFileInfo::exists(initial)) return;
-    QDir().mkpath(QFileInfo(store).absolutePath());
-    if (QFile::copy(initial, store))
-        QFile::setPermissions(store, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    QByteArray settings;
+    // Private to the owner of the settings folder, also when root starts the program for a user.
+    if (lumarest::readFileBytes(initial, settings))
+        lumarest::writeUserFile(store, settings, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
 
 bool LoadMenuLists() {
@@ -144,6 +160,8 @@ int LumarestMain(int argc, char** argv) {
                            "Failure to load Lumarest Notepad!");
         return -1;
     }
+
+    reportUnusableSettings();
 
     std::unique_ptr<TMainForm> mainForm;
     try {

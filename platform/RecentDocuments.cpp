@@ -13,6 +13,7 @@
 #include "platform/FileNames.h"
 #include "platform/RegularFile.h"
 #include "platform/StringList.h"
+#include "platform/UserFiles.h"
 
 namespace lumarest {
 namespace {
@@ -207,9 +208,9 @@ bool addToRecentDocuments(const QString& fullPath) {
     else if (!updatedList(old, visit, updated))
         return false;
 
-    if (!QDir().mkpath(QFileInfo(listFile).absolutePath())) return false;
-    // What a user opened is private: a new list is readable by its owner only.
-    return writeFileAtomically(listFile, updated, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    // What a user opened is private: a new list is readable by its owner only. The list stays the
+    // user's when root writes it with that user's home.
+    return writeUserFile(listFile, updated, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
 
 } // namespace lumarest

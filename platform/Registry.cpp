@@ -4,16 +4,18 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/StringList.h"
+#include "platform/UserFiles.h"
 
 namespace lumarest {
 namespace {
@@ -188,23 +190,39 @@ QByteArray serialise(const Store& store) {
 
 // --- the file, under its lock ----------------------------------------------------------------
 
+// The lock beside the settings file. A new lock belongs to whoever owns the settings file (or,
+// before there is one, its folder), so that root running with a user's home leaves one the user can
+// still open. Locking needs no right to write: a lock the user may only read serves as well.
 class FileLock {
 public:
     explicit FileLock(const QString& registryPath) {
-        m_fd = ::open(QFile::encodeName(registryPath + ".lock").constData(), O_RDWR | O_CREAT | O_CLOEXEC,
-                      0600);
+        const QString lockPath = registryPath + ".lock";
+        const QString owner =
+            QFileInfo::exists(registryPath) ? registryPath : QFileInfo(registryPath).absolutePath();
+        m_fd = createUserFile(lockPath, QFileDevice::ReadOwner | QFileDevice::WriteOwner, owner);
+        if (m_fd < 0 && errno == EEXIST) {
+            const QByteArray name = QFile::encodeName(lockPath);
+            m_fd = ::open(name.constData(), O_RDWR | O_CLOEXEC);
+            if (m_fd < 0 && errno == EACCES) m_fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
+        }
         if (m_fd >= 0 && ::flock(m_fd, LOCK_EX) != 0) {
+            const int error = errno;
             ::close(m_fd);
             m_fd = -1;
+            errno = error;
         }
+        if (m_fd < 0) m_error = errno;
     }
     ~FileLock() {
         if (m_fd >= 0) ::close(m_fd); // closing releases the lock
     }
     bool held() const { return m_fd >= 0; }
+    // Why the lock could not be had (an errno value).
+    int error() const { return m_error; }
 
 private:
     int m_fd = -1;
+    int m_error = 0;
 };
 
 struct Stamp {
@@ -237,14 +255,11 @@ QString& initialStoreFile() {
     return value;
 }
 
+// Writes the store whole; an existing file keeps its owner, group and mode, a new one is private
+// to the owner of its folder.
 bool save(const QString& path, const Store& store) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) return false;
-    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    const QByteArray bytes = serialise(store);
-    // The flush is checked before the commit, which would put a file whose buffered bytes never
-    // reached the disk in place all the same.
-    if (file.write(bytes) != bytes.size() || !file.flush() || !file.commit()) return false;
+    if (!writeUserFile(path, serialise(store), QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+        return false;
     if (auto stamp = stampOf(path)) cache() = Cache{*stamp, store};
     return true;
 }
@@ -323,7 +338,7 @@ std::optional<Value> findValue(const QString& keyPath, const QString& name) {
 // Runs a change under the lock and writes the store when the change says it changed something.
 template <typename Changer> bool changeStore(Changer changer) {
     const QString path = registryFilePath();
-    if (!QDir().mkpath(QFileInfo(path).absolutePath())) return false;
+    if (!makeUserFolder(QFileInfo(path).absolutePath())) return false;
     FileLock lock(path);
     if (!lock.held()) return false;
     Store store = load(path);
@@ -368,6 +383,23 @@ QString registryFilePath() {
 
 void setInitialStoreFile(const QString& path) {
     initialStoreFile() = path;
+}
+
+std::optional<RegistryProblem> registryProblem() {
+    const QString path = registryFilePath();
+    const QString folder = QFileInfo(path).absolutePath();
+    const auto problem = [](const QString& file, int error) {
+        return RegistryProblem{file, QString::fromLocal8Bit(std::strerror(error))};
+    };
+    if (!makeUserFolder(folder)) return problem(folder, errno);
+    FileLock lock(path);
+    if (!lock.held()) return problem(path + ".lock", lock.error());
+    if (!QFileInfo::exists(path)) return std::nullopt;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return RegistryProblem{path, file.errorString()};
+    file.readAll();
+    if (file.error() != QFileDevice::NoError) return RegistryProblem{path, file.errorString()};
+    return std::nullopt;
 }
 
 Registry::Registry(RootKey root) : m_root(root) {}

@@ -10,14 +10,26 @@ enum class RootKey { LocalMachine, ClassesRoot, CurrentUser };
 // The settings store in place of the Windows registry: one text file in the .reg export syntax
 // holding REG_SZ and REG_DWORD values, key and value names compared without regard to case.
 // Every access takes a file lock and a write replaces the file atomically, so two running editors
-// never lose each other's values. A file that cannot be parsed is moved aside, reported on stderr
-// and never overwritten; the new store starts from the initial store file when one is named.
+// never lose each other's values. The file and its lock stay the user's (see UserFiles.h): a write
+// keeps an existing file's owner, group and mode, and a new lock takes the settings file's owner.
+// A file that cannot be parsed is moved aside, reported on stderr and never overwritten; the new
+// store starts from the initial store file when one is named.
 //
 // The file is $LUMAREST_REGISTRY, or $XDG_CONFIG_HOME/lumarest/registry.reg.
 QString registryFilePath();
 // The settings an installation starts a user with, in the same syntax: a new store is started from
 // them when a damaged one has been moved aside. Empty (the default): such a store starts empty.
 void setInitialStoreFile(const QString& path);
+
+// What keeps the store from being used: the file or folder that could not be made, locked or read,
+// and the system's reason.
+struct RegistryProblem {
+    QString file;
+    QString reason;
+};
+// Makes the store's folder, takes its lock and reads the file, as every access does; what failed,
+// or nothing when the store can be used.
+std::optional<RegistryProblem> registryProblem();
 
 class Registry {
 public:

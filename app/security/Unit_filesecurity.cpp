@@ -1,14 +1,18 @@
 #include "security/Unit_filesecurity.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QtEndian>
 #include <algorithm>
 #include <cstring>
 #include <iterator>
+#include <sys/stat.h>
 
+#include "Unit_tools.h"
+#include "platform/FileWriter.h"
 #include "platform/MessageBox.h"
+#include "platform/RegularFile.h"
 #include "platform/StringList.h"
 
 namespace {
@@ -96,48 +100,62 @@ bool openInput(QFile& input) {
     return !QFileInfo(input.fileName()).isDir() && input.open(QIODevice::ReadOnly);
 }
 
-// Reads up to length bytes; -1 when the file cannot be read (a read error is never taken for its end).
-qint64 readBlock(QFile& input, char* to, qint64 length) {
+// Reads up to length bytes; -1 when the input cannot be read (a read error is never taken for its
+// end).
+qint64 readBlock(QIODevice& input, char* to, qint64 length) {
     const qint64 count = input.read(to, length);
-    return input.error() == QFileDevice::NoError ? count : -1;
+    const auto* file = qobject_cast<QFileDevice*>(&input);
+    return file && file->error() != QFileDevice::NoError ? -1 : count;
 }
 
-// The output, written to a temporary file of its own beside it (beside a link's target) that takes
-// its place at commit; dropped, with nothing of it left, when the object goes without a commit.
-class ReplacementFile {
-public:
-    explicit ReplacementFile(const QString& path) : m_file(path) {}
+// Whether two names stand for one file (links followed, second names included).
+bool isSameFile(const QString& first, const QString& second) {
+    struct stat a {};
+    struct stat b {};
+    return ::stat(lumarest::nativeFileName(first).constData(), &a) == 0 &&
+           ::stat(lumarest::nativeFileName(second).constData(), &b) == 0 && a.st_dev == b.st_dev &&
+           a.st_ino == b.st_ino;
+}
 
-    bool open() {
-        // A file the user protected against writing stays protected, and a folder is no output.
-        const QFileInfo target(m_file.fileName());
-        if (target.exists() && (!target.isFile() || !target.isWritable())) return false;
-        return m_file.open(QIODevice::WriteOnly);
+// The input that each pass of a write reads, from the place it was at when handed over (a secure
+// file's body). An in-place write makes two passes, the first to measure. When the output is the
+// input itself, a write in place would overwrite what is still to be read: the rest is then read
+// into memory first.
+class InputPasses {
+public:
+    explicit InputPasses(QFile& file) : m_file(file), m_start(file.pos()) {}
+
+    // False when the input could not be read.
+    bool holdWholeWhenSameAs(const QString& outputPath) {
+        if (!isSameFile(m_file.fileName(), outputPath)) return true;
+        m_whole = m_file.readAll();
+        if (m_file.error() != QFileDevice::NoError) return false;
+        m_buffer.setBuffer(&m_whole);
+        return m_buffer.open(QIODevice::ReadOnly);
     }
-    bool write(const char* data, qint64 length) { return m_file.write(data, length) == length; }
-    // On the disk whole, then in the output's place.
-    bool commit() { return m_file.commit(); }
+    // The input back at its start; null when it cannot go back.
+    QIODevice* rewound() {
+        QIODevice& device = m_buffer.isOpen() ? static_cast<QIODevice&>(m_buffer) : m_file;
+        const qint64 start = m_buffer.isOpen() ? 0 : m_start;
+        if (device.pos() != start && !device.seek(start)) return nullptr;
+        return &device;
+    }
 
 private:
-    QSaveFile m_file;
+    QFile& m_file;
+    qint64 m_start;
+    QByteArray m_whole;
+    QBuffer m_buffer;
 };
 
-// Enciphers what is written to it into a secure file: the header first, the output replaced only
-// at commit.
-class SecureFileWriter : public QIODevice {
+// Enciphers what is written to it into the output device.
+class EncipheringDevice : public QIODevice {
 public:
-    SecureFileWriter(const QString& outputPath, const QByteArray& password)
-        : m_output(outputPath), m_cipher(password), m_header(headerFor(password)) {}
-
-    bool openOutput() {
-        return m_output.open() && m_output.write(m_header.constData(), m_header.size()) &&
-               QIODevice::open(QIODevice::WriteOnly | QIODevice::Unbuffered);
-    }
-    bool commit() {
-        close();
-        return !m_failed && m_output.commit();
+    EncipheringDevice(QIODevice& output, const QByteArray& password) : m_output(output), m_cipher(password) {
+        open(QIODevice::WriteOnly | QIODevice::Unbuffered);
     }
     bool isSequential() const override { return true; }
+    bool failed() const { return m_failed; }
 
 protected:
     qint64 readData(char*, qint64) override { return -1; }
@@ -146,7 +164,7 @@ protected:
             const qint64 count = qMin(kBlockSize, length - done);
             m_block.resize(count);
             m_cipher.encipher(data + done, m_block.data(), count);
-            if (!m_output.write(m_block.constData(), count)) {
+            if (m_output.write(m_block.constData(), count) != count) {
                 m_failed = true;
                 return -1;
             }
@@ -156,9 +174,8 @@ protected:
     }
 
 private:
-    ReplacementFile m_output;
+    QIODevice& m_output;
     SecureCipher m_cipher;
-    QByteArray m_header;
     QByteArray m_block;
     bool m_failed = false;
 };
@@ -192,7 +209,7 @@ enum class Passed { Whole, ReadFailed, WriteFailed };
 
 // Reads the input to its end block by block, handing each block on (take may change it in place);
 // take returns false when it could not write the block.
-Passed passBlocks(QFile& input, const std::function<bool(char*, qint64)>& take) {
+Passed passBlocks(QIODevice& input, const std::function<bool(char*, qint64)>& take) {
     QByteArray block(kBlockSize, Qt::Uninitialized);
     for (;;) {
         const qint64 count = readBlock(input, block.data(), kBlockSize);
@@ -202,11 +219,26 @@ Passed passBlocks(QFile& input, const std::function<bool(char*, qint64)>& take) 
     }
 }
 
-// Reports a pass that failed; true when the whole input passed.
-bool passedWhole(Passed result, Direction direction, const QString& inputPath, const QString& outputPath) {
-    if (result == Passed::ReadFailed) reportInput(direction, inputPath);
-    if (result == Passed::WriteFailed) reportOutput(direction, outputPath);
-    return result == Passed::Whole;
+// Writes the output as a document is written (lumarest::replaceFileContent): a new file, or an
+// existing one that stays the same file in all the user sees, by a rename once it is whole on the
+// disk; else in place, its old content kept aside until the new is on the disk. produce writes the
+// whole output into the device it is given, as often as it is asked to, and says what failed.
+// Reports a failure; true when the output was written.
+bool writeOutput(Direction direction, const QString& inputPath, const QString& outputPath,
+                 const std::function<Passed(QIODevice&)>& produce) {
+    Passed result = Passed::WriteFailed;
+    const auto write = [&](QIODevice& output) {
+        result = produce(output);
+        return result == Passed::Whole;
+    };
+    const lumarest::WriteOutcome outcome = lumarest::replaceFileContent(outputPath, write, {}, true);
+    if (outcome) return true;
+    if (result == Passed::ReadFailed)
+        reportInput(direction, inputPath);
+    else
+        reportOutput(direction, outputPath);
+    if (outcome.damaged) reportDamagedFile(outputPath, outcome.keptCopy);
+    return false;
 }
 
 } // namespace
@@ -273,57 +305,59 @@ QByteArray MakeSecureHeader(const QString& password) {
 }
 
 bool EncryptSecureFile(const QString& inputPath, const QString& outputPath, const QString& password) {
-    QFile input(inputPath);
-    if (!openInput(input)) {
+    QFile file(inputPath);
+    if (!openInput(file)) {
         reportInput(Direction::Encryption, inputPath);
         return false;
     }
-    SecureFileWriter output(outputPath, formatPassword(password));
-    if (!output.openOutput()) {
-        reportOutput(Direction::Encryption, outputPath);
+    InputPasses input(file);
+    if (!input.holdWholeWhenSameAs(outputPath)) {
+        reportInput(Direction::Encryption, inputPath);
         return false;
     }
-    const auto write = [&output](char* block, qint64 length) {
-        return output.write(block, length) == length;
-    };
-    if (!passedWhole(passBlocks(input, write), Direction::Encryption, inputPath, outputPath)) return false;
-    if (!output.commit()) {
-        reportOutput(Direction::Encryption, outputPath);
-        return false;
-    }
-    return true;
+    const QByteArray passwordBytes = formatPassword(password);
+    const QByteArray header = headerFor(passwordBytes);
+    return writeOutput(Direction::Encryption, inputPath, outputPath, [&](QIODevice& output) {
+        QIODevice* plain = input.rewound();
+        if (!plain) return Passed::ReadFailed;
+        if (output.write(header) != header.size()) return Passed::WriteFailed;
+        SecureCipher cipher(passwordBytes);
+        return passBlocks(*plain, [&](char* block, qint64 length) {
+            cipher.encipher(block, block, length);
+            return output.write(block, length) == length;
+        });
+    });
 }
 
 bool EncryptDataToSecureFile(const std::function<bool(QIODevice& plain)>& writePlain,
                              const QString& outputPath, const QString& password) {
-    SecureFileWriter output(outputPath, formatPassword(password));
-    if (!output.openOutput() || !writePlain(output) || !output.commit()) {
-        reportOutput(Direction::Encryption, outputPath);
-        return false;
-    }
-    return true;
+    const QByteArray passwordBytes = formatPassword(password);
+    const QByteArray header = headerFor(passwordBytes);
+    return writeOutput(Direction::Encryption, QString(), outputPath, [&](QIODevice& output) {
+        if (output.write(header) != header.size()) return Passed::WriteFailed;
+        EncipheringDevice enciphering(output, passwordBytes);
+        return writePlain(enciphering) && !enciphering.failed() ? Passed::Whole : Passed::WriteFailed;
+    });
 }
 
 bool DecryptSecureFile(const QString& inputPath, const QString& outputPath, const QString& password) {
     const QByteArray passwordBytes = formatPassword(password);
-    QFile input(inputPath);
-    if (!openSecureInput(input, passwordBytes)) return false;
-    ReplacementFile output(outputPath);
-    if (!output.open()) {
-        reportOutput(Direction::Decryption, outputPath);
+    QFile file(inputPath);
+    if (!openSecureInput(file, passwordBytes)) return false;
+    InputPasses input(file);
+    if (!input.holdWholeWhenSameAs(outputPath)) {
+        reportInput(Direction::Decryption, inputPath);
         return false;
     }
-    SecureCipher cipher(passwordBytes);
-    const auto write = [&](char* block, qint64 length) {
-        cipher.decipher(block, block, length);
-        return output.write(block, length);
-    };
-    if (!passedWhole(passBlocks(input, write), Direction::Decryption, inputPath, outputPath)) return false;
-    if (!output.commit()) {
-        reportOutput(Direction::Decryption, outputPath);
-        return false;
-    }
-    return true;
+    return writeOutput(Direction::Decryption, inputPath, outputPath, [&](QIODevice& output) {
+        QIODevice* secure = input.rewound();
+        if (!secure) return Passed::ReadFailed;
+        SecureCipher cipher(passwordBytes);
+        return passBlocks(*secure, [&](char* block, qint64 length) {
+            cipher.decipher(block, block, length);
+            return output.write(block, length) == length;
+        });
+    });
 }
 
 bool DecryptSecureFileToData(const QString& inputPath, const QString& password, QByteArray& plain) {

@@ -17,10 +17,13 @@ class QIODevice;
 // password's bytes each read as a signed 8-bit value. A reader looks at the signature up to its
 // first zero byte, at the 13 and at the check value only.
 //
-// Every operation reports its own failure in a message box and returns false. Outputs are
-// written to a temporary file of a unique name beside the output (beside a link's target) that
-// replaces it only once it is complete and on the disk: a failure never leaves half a file, an
-// existing output keeps its permissions, and the output may name the input itself.
+// Every operation reports its own failure in a message box and returns false. Outputs are written
+// as documents are (lumarest::replaceFileContent): to a temporary file beside the output (beside a
+// link's target) that replaces it only once it is complete and on the disk, where the output then
+// stays the same file in all the user sees (owner, group, permissions, ACLs, attributes, other
+// names); otherwise, and in a folder that takes no new file, in place, the old content kept aside
+// until the new is on the disk. Only enciphered bytes are written to a secure file, also when it is
+// measured or written in place. The output may name the input itself.
 
 constexpr int SecureHeaderSize = 60;
 // The longest password the format knows: its key keeps at least one zero byte.
@@ -40,7 +43,8 @@ bool DecryptSecureFile(const QString& inputPath, const QString& outputPath, cons
 
 // The same two for text held in memory, so that no plain copy of it reaches the disk.
 // writePlain writes the plain bytes into the device it is given (in any number of writes) and
-// returns false only when a write to that device failed.
+// returns false only when a write to that device failed. It may be asked more than once (a write in
+// place measures first) and gives the same bytes each time.
 bool EncryptDataToSecureFile(const std::function<bool(QIODevice& plain)>& writePlain,
                              const QString& outputPath, const QString& password);
 // Deciphers the secure file into plain; plain is left empty on failure.

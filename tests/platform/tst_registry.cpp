@@ -4,9 +4,13 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <sys/stat.h>
+#include <tuple>
+#include <unistd.h>
 
 #include "platform/Registry.h"
 #include "settings/Unit_options.h"
+#include "support/FileFaults.h"
 #include "support/ProgramFixture.h"
 
 using lumarest::Registry;
@@ -65,6 +69,60 @@ TEST_F(RegistryTest, MissingKeyIsNotOpenedWithoutCreate) {
     EXPECT_FALSE(registry.openKey("nothing\\here", false));
     EXPECT_FALSE(registry.writeString("x", "y"));
     EXPECT_FALSE(QFile::exists(registryFile()));
+}
+
+// Root running the program with a user's home (sudo -E) leaves that user's settings the user's: a
+// rewritten file keeps its owner, group and mode, its new lock takes that owner, and the user's next
+// run still locks and reads them. A store made new in the user's folder (with its folder) is the
+// user's too. Would catch root:root files that the user's runs cannot open, so that they read no
+// settings at all.
+TEST_F(RegistryTest, SettingsOfAnotherUserStayTheirs) {
+    if (geteuid() != 0) GTEST_SKIP() << "files of another owner need root to make";
+    constexpr uid_t kNobody = 65534;
+    constexpr gid_t kNoGroup = 65534;
+    const auto identity = [](const QString& path) {
+        struct stat status {};
+        EXPECT_EQ(::stat(QFile::encodeName(path).constData(), &status), 0) << path.toStdString();
+        return std::tuple(status.st_uid, status.st_gid, status.st_mode & 07777);
+    };
+    const auto readAsUser = [] {
+        testsupport::AsUnprivilegedUser user;
+        Registry registry(RootKey::LocalMachine);
+        return registry.openKey("software\\Lumarest\\Notepad Engine", false)
+                   ? registry.readInteger("Tab stops").value_or(-1)
+                   : -1;
+    };
+    testsupport::openToOthers(workFolder(), QFileInfo(registryFile()).absolutePath());
+
+    const struct {
+        const char* name;
+        QString file;
+        mode_t mode; // of the existing file; 0: none yet, in a folder of the user's to be made
+    } cases[] = {{"existing", registryFile(), 0640},
+                 {"new", workFolder() + "user/.config/lumarest/registry.reg", 0}};
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        const QString folder = QFileInfo(row.file).absolutePath();
+        if (row.mode) {
+            writeFile(row.file, "Windows Registry Editor Version 5.00\r\n\r\n");
+            ASSERT_EQ(::chown(QFile::encodeName(row.file).constData(), kNobody, kNoGroup), 0);
+            ASSERT_EQ(::chmod(QFile::encodeName(row.file).constData(), row.mode), 0);
+        } else {
+            QDir().mkpath(workFolder() + "user");
+            ASSERT_EQ(::chown(QFile::encodeName(workFolder() + "user").constData(), kNobody, kNoGroup), 0);
+        }
+        qputenv("LUMAREST_REGISTRY", QFile::encodeName(row.file));
+        Registry registry(RootKey::LocalMachine);
+        ASSERT_TRUE(registry.openKey("software\\Lumarest\\Notepad Engine", true));
+        ASSERT_TRUE(registry.writeInteger("Tab stops", 4));
+
+        EXPECT_EQ(identity(row.file), std::tuple(kNobody, kNoGroup, row.mode ? row.mode : mode_t(0600)));
+        EXPECT_EQ(identity(row.file + ".lock"), std::tuple(kNobody, kNoGroup, mode_t(0600)));
+        if (!row.mode) {
+            EXPECT_EQ(std::get<0>(identity(folder)), kNobody);
+        }
+        EXPECT_EQ(readAsUser(), 4);
+    }
 }
 
 // A damaged file must read as empty, be kept aside, and never be overwritten by the next write.

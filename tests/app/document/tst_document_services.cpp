@@ -8,6 +8,9 @@
 #include <QMimeDatabase>
 #include <QUrl>
 #include <QXmlStreamReader>
+#include <sys/stat.h>
+#include <tuple>
+#include <unistd.h>
 
 #include "platform/DriveType.h"
 #include "platform/FileClassDescription.h"
@@ -169,6 +172,35 @@ TEST_F(RecentDocuments, BrokenListIsLeftAlone) {
     const QString listFile = writeFile(lumarest::recentDocumentsFile(), broken);
     EXPECT_FALSE(lumarest::addToRecentDocuments(writeFile(workFolder() + "a.txt", "x")));
     EXPECT_EQ(readFile(listFile), broken);
+}
+
+// Root running the program with a user's home (sudo -E) leaves the user's list the user's: a new
+// one, in a folder it makes there, belongs to the user and is private; an existing one keeps owner,
+// group and mode. Would catch a root:root list that the user's desktop can no longer read.
+TEST_F(RecentDocuments, ListOfAnotherUserStaysTheirs) {
+    if (geteuid() != 0) GTEST_SKIP() << "files of another owner need root to make";
+    constexpr uid_t kNobody = 65534;
+    constexpr gid_t kNoGroup = 65534;
+    const auto identity = [](const QString& path) {
+        struct stat status {};
+        EXPECT_EQ(::stat(QFile::encodeName(path).constData(), &status), 0) << path.toStdString();
+        return std::tuple(status.st_uid, status.st_gid, status.st_mode & 07777);
+    };
+    const QString document = writeFile(workFolder() + "a.txt", "x");
+    const QString dataFolder = homeFolder() + "/.local/share";
+    ASSERT_TRUE(QDir(dataFolder).removeRecursively());
+    ASSERT_EQ(::chown(QFile::encodeName(homeFolder() + "/.local").constData(), kNobody, kNoGroup), 0);
+    const QString listFile = lumarest::recentDocumentsFile();
+
+    ASSERT_TRUE(lumarest::addToRecentDocuments(document));
+    EXPECT_EQ(std::get<0>(identity(dataFolder)), kNobody);
+    EXPECT_EQ(std::get<1>(identity(dataFolder)), kNoGroup);
+    EXPECT_EQ(identity(listFile), std::tuple(kNobody, kNoGroup, mode_t(0600)));
+
+    ASSERT_EQ(::chmod(QFile::encodeName(listFile).constData(), 0640), 0);
+    ASSERT_TRUE(lumarest::addToRecentDocuments(document));
+    EXPECT_EQ(identity(listFile), std::tuple(kNobody, kNoGroup, mode_t(0640)));
+    EXPECT_EQ(readBookmarks(listFile).value(0).applications, QStringList{"Lumarest Notepad:2"});
 }
 
 // ---- File-class descriptions ----------------------------------------------------------------------------

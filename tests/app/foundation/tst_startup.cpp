@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QListWidget>
 #include <QMenu>
+#include <QMessageBox>
 #include <QTest>
 #include <QTimer>
 
@@ -18,6 +19,7 @@
 #include "platform/MessageBox.h"
 #include "platform/RichEdit.h"
 #include "projects/Form_projectmanager.h"
+#include "settings/Unit_options.h"
 #include "support/ModalDriver.h"
 #include "support/ProgramFixture.h"
 
@@ -144,6 +146,41 @@ TEST_F(StartupTest, EmailAccountFileFailureC) {
     driver.answerBox(kFailureC, "Failure to load Lumarest Notepad!", MB_OK | MB_ICONERROR, IDOK);
     EXPECT_EQ(startProgram(), -1);
     EXPECT_TRUE(driver.waitDone());
+}
+
+// Settings that cannot be locked or read are said once as the run starts, naming the file, and the
+// program runs on with its defaults; a settings change later in the run says nothing again. A
+// folder stands in the file's place (root is kept out of no file). Would catch a run that goes on
+// silently without its settings ("Backups on save" quietly off), or one that says so at every read.
+TEST_F(StartupTest, UnusableSettingsAreReportedOnce) {
+    const QString lockFile = registryFile() + ".lock";
+    for (const QString& blocked : {lockFile, registryFile()}) {
+        SCOPED_TRACE(blocked.toStdString());
+        ASSERT_TRUE(QDir().mkpath(blocked));
+        testsupport::ModalDriver driver;
+        driver.on<QMessageBox>("settings failure", [&](QMessageBox* box) {
+            EXPECT_EQ(box->windowTitle(), "Cannot load settings!");
+            EXPECT_EQ(box->icon(), QMessageBox::Critical);
+            EXPECT_TRUE(box->text().startsWith("Lumarest Notepad could not read or lock its settings: \"" +
+                                               blocked + "\" could not be used ("))
+                << box->text().toStdString();
+            EXPECT_TRUE(box->text().endsWith(
+                ").  Lumarest Notepad will run with its default settings and will not keep any change to "
+                "them.\n\nPlease make sure that this file and its folder belong to you and try again!"))
+                << box->text().toStdString();
+            box->accept();
+        });
+        bool wrapped = true;
+        closeMainWindowWhenShown([&](TMainForm* form) {
+            form->mnWordWrap->trigger(); // writes and reads a setting
+            wrapped = ReadBoolSetting("Word Wrap");
+        });
+        EXPECT_EQ(startProgram(), 0);
+        EXPECT_TRUE(driver.waitDone());
+        EXPECT_EQ(driver.boxTexts().size(), 1);
+        EXPECT_FALSE(wrapped);
+        ASSERT_TRUE(QDir(blocked).removeRecursively());
+    }
 }
 
 // The first argument opens as the document; a switch-like or empty first argument opens nothing.

@@ -13,6 +13,11 @@
 #include <QString>
 #include <QStringList>
 #include <QWidget>
+#include <ostream>
+
+#include <sys/stat.h>
+#include <sys/xattr.h>
+#include <unistd.h>
 
 #include "platform/MessageBox.h"
 #include "support/ProgramFixture.h"
@@ -88,6 +93,81 @@ inline QString oldFile(const QString& path, const QByteArray& bytes) {
 inline QStringList entriesOf(const QString& folder) {
     return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
                                   QDir::Name);
+}
+
+// What a file is besides its bytes: what a replaced secure file must keep.
+struct FileIdentity {
+    uid_t owner = 0;
+    gid_t group = 0;
+    mode_t mode = 0;
+    ino_t inode = 0;
+    nlink_t links = 0;
+    QByteArray acl, comment; // system.posix_acl_access, user.comment
+    bool operator==(const FileIdentity&) const = default;
+};
+
+inline void PrintTo(const FileIdentity& identity, std::ostream* out) {
+    *out << "owner " << identity.owner << ":" << identity.group << ", mode 0" << std::oct << identity.mode
+         << std::dec << ", inode " << identity.inode << " with " << identity.links << " names, ACL "
+         << identity.acl.toHex().constData() << ", user.comment \"" << identity.comment.constData() << "\"";
+}
+
+inline QByteArray attributeOf(const QString& path, const char* name) {
+    char value[256];
+    const ssize_t size = ::getxattr(QFile::encodeName(path).constData(), name, value, sizeof value);
+    return size < 0 ? QByteArray() : QByteArray(value, size);
+}
+
+inline FileIdentity identityOf(const QString& path) {
+    struct stat status {};
+    EXPECT_EQ(::stat(QFile::encodeName(path).constData(), &status), 0) << path.toStdString();
+    return {status.st_uid,
+            status.st_gid,
+            mode_t(status.st_mode & 07777),
+            status.st_ino,
+            status.st_nlink,
+            attributeOf(path, "system.posix_acl_access"),
+            attributeOf(path, "user.comment")};
+}
+
+constexpr uid_t kNobody = 65534;
+constexpr gid_t kNoGroup = 65534;
+constexpr uid_t kDaemon = 1;
+
+// An access ACL as the kernel stores it: user::rw-, user:daemon:r--, group::r--, mask::r--,
+// other::---; the mode shows 0640.
+inline QByteArray aclLettingDaemonRead() {
+    const struct {
+        quint16 tag, permissions;
+        quint32 id;
+    } entries[] = {{0x01, 6, 0xffffffff},
+                   {0x02, 4, kDaemon},
+                   {0x04, 4, 0xffffffff},
+                   {0x10, 4, 0xffffffff},
+                   {0x20, 0, 0xffffffff}};
+    const quint32 version = 2;
+    QByteArray acl(reinterpret_cast<const char*>(&version), sizeof version);
+    for (const auto& entry : entries)
+        acl.append(reinterpret_cast<const char*>(&entry.tag), 2)
+            .append(reinterpret_cast<const char*>(&entry.permissions), 2)
+            .append(reinterpret_cast<const char*>(&entry.id), 4);
+    return acl;
+}
+
+// A file of another user as root finds it: nobody:nogroup, 0640 with an ACL entry, an extended
+// attribute and a second name. Needs root; returns its identity.
+inline FileIdentity makeOthersFile(const QString& path, const QByteArray& bytes, const QString& secondName) {
+    oldFile(path, bytes);
+    const QByteArray name = QFile::encodeName(path);
+    const QByteArray acl = aclLettingDaemonRead();
+    EXPECT_EQ(::chown(name.constData(), kNobody, kNoGroup), 0);
+    EXPECT_EQ(
+        ::setxattr(name.constData(), "system.posix_acl_access", acl.constData(), size_t(acl.size()), 0), 0);
+    EXPECT_EQ(::setxattr(name.constData(), "user.comment", "kept", 4, 0), 0);
+    EXPECT_EQ(::link(name.constData(), QFile::encodeName(secondName).constData()), 0);
+    const FileIdentity identity = identityOf(path);
+    EXPECT_EQ(identity.mode, mode_t(0640));
+    return identity;
 }
 
 } // namespace securitytest

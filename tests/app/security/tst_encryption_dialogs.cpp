@@ -9,6 +9,7 @@
 #include <functional>
 
 #include "SecurityFixture.h"
+#include "dialogs/Form_overwritefile.h"
 #include "platform/SpeedButton.h"
 #include "security/EncryptionDialogParts.h"
 #include "security/Form_encryptanddecryptfile.h"
@@ -496,6 +497,75 @@ TEST_F(EncryptionDialogs, DocumentSavedEncryptedAndOpenedAgain) {
     chooseOpenEncrypted();
     EXPECT_TRUE(driver.waitDone());
     EXPECT_EQ(GetDocumentState(), DocumentUnsaved);
+}
+
+// Root replacing another user's secure file (and a file deciphered over another user's file) leaves
+// it what it was: owner and group, mode, ACL, extended attribute, and its second name shows the new
+// content. Through Save Encrypted after "Overwrite the file.", and through Encrypt File and Decrypt
+// File. No plain text reaches any other file on the way.
+TEST_F(EncryptionDialogs, ReplacedOutputKeepsWhatItIs) {
+    if (geteuid() != 0) GTEST_SKIP() << "files of another owner need root to make";
+    const QByteArray plain = "first line\r\n" + secretLine() + "\r\n";
+    const QString plainFile = writeFile(work("plain.txt"), plain);
+    userChose({plainFile, work("script.txt"), work("deciphered.txt"), work("deciphered second.txt")});
+    const auto decipheredByScript = [this](const QString& secure) {
+        EXPECT_EQ(runScript("decrypt", "secret", secure, work("script.txt")), ScriptDone);
+        return readFile(work("script.txt"));
+    };
+
+    // Save Encrypted, choosing the existing file in the save dialog.
+    const QString saved = work("saved.lsf");
+    const FileIdentity savedBefore =
+        makeOthersFile(saved, MakeSecureHeader("older"), work("saved second.lsf"));
+    type(QString::fromLatin1(secretLine()));
+    ModalDriver driver;
+    driver.on<TSaveEncrypted>("save encrypted", [](TSaveEncrypted* d) {
+        typeInto(d->tb_Password, "secret");
+        typeInto(d->tb_Password_2, "secret");
+        d->btnSave->click();
+    });
+    driver.on<QFileDialog>("save dialog", [&](QFileDialog* d) { chooseFile(d, saved); })
+        .on<TOverwriteFile>("overwrite question",
+                            [](TOverwriteFile* question) {
+                                EXPECT_TRUE(question->o1->isChecked()); // "Overwrite the file."
+                                question->LumarestButton1->click();
+                            })
+        .answerBox(kEncryptedMessage, "Encryption complete!", MB_OK | MB_ICONINFORMATION, IDOK);
+    chooseSaveEncrypted();
+    EXPECT_TRUE(driver.waitDone());
+    EXPECT_EQ(decipheredByScript(saved), secretLine() + "\r\n");
+    EXPECT_EQ(identityOf(saved), savedBefore);
+    EXPECT_EQ(readFile(work("saved second.lsf")), readFile(saved));
+
+    // Encrypt File, then Decrypt File over another file of that user.
+    const QString encrypted = work("encrypted.lsf");
+    const QString deciphered = work("deciphered.txt");
+    const FileIdentity encryptedBefore =
+        makeOthersFile(encrypted, MakeSecureHeader("older"), work("encrypted second.lsf"));
+    const FileIdentity decipheredBefore =
+        makeOthersFile(deciphered, "older text", work("deciphered second.txt"));
+    const auto runTool = [&](const QString& input, const QString& output) {
+        driver.on<TEncryptAndDecryptFile>("encrypt/decrypt", [input, output](TEncryptAndDecryptFile* d) {
+            typeInto(d->input_file, input);
+            typeInto(d->output_file, output);
+            typeInto(d->pwd_1, "secret");
+            typeInto(d->pwd_2, "secret");
+            d->btnOK->click();
+        });
+    };
+    runTool(plainFile, encrypted);
+    chooseEncryptFile();
+    EXPECT_TRUE(driver.waitDone());
+    runTool(encrypted, deciphered);
+    chooseDecryptFile();
+    EXPECT_TRUE(driver.waitDone());
+    EXPECT_EQ(driver.boxTexts(), QStringList{kEncryptedMessage});
+    EXPECT_EQ(decipheredByScript(encrypted), plain);
+    EXPECT_EQ(identityOf(encrypted), encryptedBefore);
+    EXPECT_EQ(readFile(work("encrypted second.lsf")), readFile(encrypted));
+    EXPECT_EQ(readFile(deciphered), plain);
+    EXPECT_EQ(identityOf(deciphered), decipheredBefore);
+    EXPECT_EQ(readFile(work("deciphered second.txt")), plain);
 }
 
 // Not run by default: with LUMAREST_SCREENSHOT_DIR set it saves a picture of each of the three

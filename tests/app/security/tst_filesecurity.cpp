@@ -246,10 +246,10 @@ TEST_F(FileSecurity, FileSystemFailures) {
     }
 }
 
-// With the output written beside and renamed over it, the whole input is read before anything
-// replaces it: the same file as input and output, by its name, through a symbolic link and through
-// a hard link, gives a secure file that deciphers back to the original. A link stays a link, and a
-// replaced file keeps its permissions.
+// The whole input is read before anything replaces it, also where the output is written in place
+// (a second name): the same file as input and output, by its name, through a symbolic link and
+// through a hard link, gives a secure file that deciphers back to the original, and every name
+// shows it. A link stays a link, and a replaced file keeps its permissions.
 TEST_F(FileSecurity, SameFileAsInputAndOutput) {
     const QByteArray original = QByteArray("original text, long enough to span blocks ").repeated(40000);
     const QFileDevice::Permissions permissions =
@@ -284,10 +284,51 @@ TEST_F(FileSecurity, SameFileAsInputAndOutput) {
 
         ASSERT_TRUE(EncryptSecureFile(file, output, "secret"));
         EXPECT_EQ(readFile(output).size(), original.size() + SecureHeaderSize);
+        EXPECT_EQ(readFile(file), readFile(output));
         ASSERT_TRUE(DecryptSecureFile(output, output, "secret"));
         EXPECT_EQ(readFile(output), original);
         EXPECT_EQ(QFileInfo(output).isSymLink(), std::string(name) == "symbolic link");
         EXPECT_EQ(QFile::permissions(output) & QFileDevice::Permissions(0x7077), permissions);
         EXPECT_EQ(readFile(file), original);
+    }
+}
+
+// An existing output in a folder that takes no new file from the user (locked, or sticky with the
+// file of another owner in it) is written in place, as a document is, in both directions; its old
+// content is kept only until the new is on the disk.
+TEST_F(FileSecurity, OutputWhereNoNewFileMayBeMadeIsWrittenInPlace) {
+    if (geteuid() != 0)
+        GTEST_SKIP() << "a folder closed to the user needs another user (root switches to nobody)";
+    const QString root = QFileInfo(homeFolder()).absolutePath();
+    const QByteArray plain = "the plain text\r\n";
+    const QString plainFile = writeFile(work("plain.txt"), plain);
+    const QString secure = secureFile("secure.lsf", plain, "secret");
+    testsupport::openToOthers(workFolder(), root);
+    QDir().mkpath(homeFolder() + "/.cache");
+    ASSERT_EQ(::chmod(QFile::encodeName(homeFolder() + "/.cache").constData(), 0777), 0);
+    testsupport::openToOthers(homeFolder(), root);
+
+    const struct {
+        const char* name;
+        mode_t folderMode;
+    } cases[] = {{"locked", 0755}, {"sticky", 01777}};
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        const QString folder = work(row.name) + "/";
+        QDir().mkpath(folder);
+        ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), row.folderMode), 0);
+        const QString encrypted = oldFile(folder + "out.lsf", "older");
+        const QString deciphered = oldFile(folder + "out.txt", "older");
+        for (const QString& output : {encrypted, deciphered})
+            ASSERT_EQ(::chmod(QFile::encodeName(output).constData(), 0666), 0);
+        {
+            testsupport::AsUnprivilegedUser nobody;
+            EXPECT_TRUE(EncryptSecureFile(plainFile, encrypted, "secret"));
+            EXPECT_TRUE(DecryptSecureFile(secure, deciphered, "secret"));
+        }
+        EXPECT_EQ(readFile(encrypted), readFile(secure));
+        EXPECT_EQ(readFile(deciphered), plain);
+        EXPECT_EQ(entriesOf(folder), (QStringList{"out.lsf", "out.txt"}));
+        EXPECT_EQ(entriesOf(homeFolder() + "/.cache/lumarest"), QStringList());
     }
 }
