@@ -13,8 +13,8 @@
 // 5 MB line are measured in the main window with web addresses detected (as shipped) beside the same
 // in a 5 MB file of 80-column lines: at most twice as long, or under 100 ms. A bare QScintilla
 // widget's keystroke in the long line is measured too, for comparison. The long line's key is
-// measured, for the record, with the line in a proportional font and in Cyrillic and Chinese text,
-// against the same key in ASCII in the control's fixed-pitch font.
+// measured, for the record, with the line in a proportional font, in Cyrillic and Chinese text and in
+// Hebrew and Latin words by turns, against the same key in ASCII in the control's fixed-pitch font.
 #include <benchmark/benchmark.h>
 
 #include "bench_support.h"
@@ -113,6 +113,15 @@ const QString& longChineseLine() {
     return text;
 }
 
+// About 5 MB on one line of Hebrew and Latin words by turns: each piece is measured in runs of one
+// direction.
+const QString& longHebrewAndLatinLine() {
+    static const QString text = lineOfAboutFiveMegabytes(QString::fromUtf8(
+        "var \xd7\xa9\xd7\x9c\xd7\x95\xd7\x9d={name:\"\xd7\xa2\xd7\x95\xd7\x9c\xd7\x9d\",size:42};"
+        "/* see https://example.com/docs */"));
+    return text;
+}
+
 // Puts the caret in the middle of the text (an ASCII text: bytes are characters).
 void caretToMiddle(QsciScintilla& editor, const QString& text) {
     editor.SendScintilla(QsciScintillaBase::SCI_GOTOPOS, static_cast<unsigned long>(text.size() / 2));
@@ -196,6 +205,10 @@ void BM_KeystrokeMidLongCyrillicLineInBareEditorControl(benchmark::State& state)
 
 void BM_KeystrokeMidLongChineseLineInBareEditorControl(benchmark::State& state) {
     keystrokeInBare<lumarest::RichEdit>(state, longChineseLine(), caretToMiddleCharacter);
+}
+
+void BM_KeystrokeMidLongHebrewAndLatinLineInBareEditorControl(benchmark::State& state) {
+    keystrokeInBare<lumarest::RichEdit>(state, longHebrewAndLatinLine(), caretToMiddleCharacter);
 }
 
 void BM_KeystrokeMidLongLineInBareEditorControlAccessibleUnread(benchmark::State& state) {
@@ -326,6 +339,7 @@ void shapedLongLineKeys(benchmark::internal::Benchmark* benchmark) {
 BENCHMARK(BM_KeystrokeMidLongLineInBareEditorControlProportional)->Apply(shapedLongLineKeys);
 BENCHMARK(BM_KeystrokeMidLongCyrillicLineInBareEditorControl)->Apply(shapedLongLineKeys);
 BENCHMARK(BM_KeystrokeMidLongChineseLineInBareEditorControl)->Apply(shapedLongLineKeys);
+BENCHMARK(BM_KeystrokeMidLongHebrewAndLatinLineInBareEditorControl)->Apply(shapedLongLineKeys);
 BENCHMARK(BM_KeystrokeMidLongLineInBareEditorControlAccessibleUnread)->Apply(longLineActions);
 BENCHMARK(BM_KeystrokeMidLongLineInBareEditorControlWithScreenReader)->Apply(longLineActions);
 BENCHMARK(BM_ScreenReaderQueryMidLongLine)->Unit(benchmark::kMillisecond)->Iterations(40)->UseRealTime();
@@ -363,6 +377,8 @@ int main(int argc, char** argv) {
          " (reported only)"},
         {"BM_KeystrokeMidLongChineseLineInBareEditorControl", "BM_KeystrokeMidLongLineInBareEditorControl",
          " (reported only)"},
+        {"BM_KeystrokeMidLongHebrewAndLatinLineInBareEditorControl",
+         "BM_KeystrokeMidLongLineInBareEditorControl", " (reported only)"},
         {"BM_KeystrokeMidLongLineInBareEditorControlAccessibleUnread",
          "BM_KeystrokeMidLongLineInBareEditorControl", " (goal: at most 1.2)"},
         {"BM_KeystrokeMidLongLineInBareEditorControlWithScreenReader",

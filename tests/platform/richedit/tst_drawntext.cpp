@@ -161,10 +161,12 @@ TEST_F(RichEditDrawnText, WrappedRightToLeftTextIsDrawnOnEveryRow) {
     }
 }
 
-// Printed to a PDF file, a line of Arabic, a line of Hebrew and a mixed line are on the page, each
-// with all its letters, which stand side by side without overlapping.
+// Printed to a PDF file, a line of Arabic, a line of Hebrew and mixed lines are on the page, each
+// with all its letters, which stand side by side without overlapping, the words in the order of the
+// text from the left, a right-to-left phrase in its place as one. A printer draws a line that
+// begins with a right-to-left letter right to left unless told otherwise.
 TEST_F(RichEditDrawnText, RightToLeftLinesArePrinted) {
-    const QStringList lines = {kArabic, kHebrew, "Say " + kHebrew + " to them"};
+    const QStringList lines = {kArabic, kHebrew, "Say " + kHebrew + " to them", kHebrew + " and more"};
     editor.setText(lines.join('\n'));
     QPrinter* printer = editor.printer();
     printer->setOutputFormat(QPrinter::PdfFormat);
@@ -195,6 +197,18 @@ TEST_F(RichEditDrawnText, RightToLeftLinesArePrinted) {
         std::sort(normal.begin(), normal.end());
         return normal;
     };
+    // The words of a line in order, each right-to-left phrase as "<rtl>".
+    auto order = [](const QStringList& words) {
+        QStringList shape;
+        for (const QString& word : words) {
+            const bool rightToLeft = word.front().unicode() >= 0x0590;
+            if (!rightToLeft)
+                shape << word;
+            else if (shape.isEmpty() || shape.back() != "<rtl>")
+                shape << "<rtl>";
+        }
+        return shape.join(' ');
+    };
     ASSERT_EQ(rows.size(), size_t(lines.size())) << show(boxes);
     int line = 0;
     for (auto& [top, words] : rows) {
@@ -207,6 +221,10 @@ TEST_F(RichEditDrawnText, RightToLeftLinesArePrinted) {
         for (size_t i = 1; i < words.size(); ++i)
             EXPECT_LE(words[i - 1].right, words[i].left + 0.5)
                 << show(words[i - 1].text) << " overlaps " << show(words[i].text);
+        QStringList fromTheLeft;
+        for (const Word& word : words)
+            fromTheLeft << word.text;
+        EXPECT_EQ(show(order(fromTheLeft)), show(order(lines[line].split(' '))));
         ++line;
     }
 }

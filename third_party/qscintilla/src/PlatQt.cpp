@@ -527,8 +527,9 @@ void SurfaceImpl::drawText(const PRectangle &rc, Font &font_, XYPOSITION ybase,
         painter->setFont(*f);
 
     painter->setPen(convertQColor(fore));
-    // Lumarest: drawn with the base direction it is measured with (see MeasureWidths), whatever
-    // the direction of its first letter or of the application.
+    // Lumarest: drawn with the base direction it is measured with (see MeasureWidths). A painter
+    // on a printer or a pixmap would take each text's direction from its first letter, and one on
+    // a widget the widget's direction.
     painter->setLayoutDirection(Qt::LeftToRight);
     painter->drawText(QPointF(rc.left, ybase), qs);
 }
