@@ -93,8 +93,8 @@ const QString& eightyColumnLines() {
 
 // About 5 MB on one line of the same form in other scripts: Cyrillic (two bytes a letter) and
 // Chinese (three bytes a character), with the ASCII punctuation and address of longLine().
-QString lineOfAboutFiveMegabytes(const QString& piece) {
-    return piece.repeated(5'000'000 / piece.toUtf8().size());
+QString lineOfAboutFiveMegabytes(const QString& part) {
+    return part.repeated(5'000'000 / part.toUtf8().size());
 }
 
 const QString& longCyrillicLine() {
@@ -113,7 +113,7 @@ const QString& longChineseLine() {
     return text;
 }
 
-// About 5 MB on one line of Hebrew and Latin words by turns: each piece is measured in runs of one
+// About 5 MB on one line of Hebrew and Latin words by turns: each segment is measured in runs of one
 // direction.
 const QString& longHebrewAndLatinLine() {
     static const QString text = lineOfAboutFiveMegabytes(QString::fromUtf8(
@@ -190,7 +190,7 @@ void BM_KeystrokeMidLongLineInBareEditorControl(benchmark::State& state) {
 
 // The same key where the line is not ASCII in a fixed-pitch font, which is measured character by
 // character from the font's advances: ASCII in a proportional font, Cyrillic and Chinese text in the
-// control's fixed-pitch font. Each piece of such a line is shaped by a text layout at every key.
+// control's fixed-pitch font. Each segment of such a line is shaped by a text layout at every key.
 void BM_KeystrokeMidLongLineInBareEditorControlProportional(benchmark::State& state) {
     const QFont proportional(QStringLiteral("DejaVu Sans"), 10);
     if (!QFontInfo(proportional).fixedPitch())

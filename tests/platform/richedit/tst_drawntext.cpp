@@ -113,14 +113,14 @@ TEST_F(RichEditDrawnText, RightToLeftLinesLieAndAreDrawnInTextOrder) {
     }
 }
 
-// Hebrew and Latin words by turns on a line of twelve kilobytes, cut into pieces that start with
+// Hebrew and Latin words by turns on a line of twelve kilobytes, cut into segments that start with
 // either, seen far along the line: every word is drawn inside its own place and nothing is drawn
-// into the blanks between words. Pieces laid out right to left land on top of the others.
+// into the blanks between words. Segments laid out right to left land on top of the others.
 TEST_F(RichEditDrawnText, MixedLongLineDrawsEachWordInItsPlace) {
     QString line;
     for (int i = 0; line.toUtf8().size() < 12000; ++i)
         line += (i % 3 == 0 ? kHebrew : QString("word%1").arg(i)) + ' ';
-    editor.resize(1200, 300); // a few of the pieces of about a hundred bytes in view
+    editor.resize(1200, 300); // a few of the segments of about a hundred bytes in view
     showText(line);
     const long far = line.toUtf8().size() * 2 / 3;
     editor.SendScintilla(QsciScintillaBase::SCI_SETXOFFSET, static_cast<unsigned long>(x(far) - x(0)));

@@ -655,11 +655,12 @@ bool isPrintableAscii(const char *s, int len)
 
 // Lumarest: text is measured with a left-to-right base direction, the one it is drawn with (see
 // drawText), in runs of one direction, each laid out on its own, so that positions grow in the
-// text's order and each character advances by the width it is drawn with. Left to Qt, a piece that
-// begins with a right-to-left letter is a right-to-left paragraph whose positions run from its right
-// edge down to 0, and inside a left-to-right paragraph the positions of a right-to-left run run
-// backwards (and are off where runs meet). A right-to-left run is still drawn reading right to left
-// in its place; the caret positions inside it count from its left edge by the characters' widths.
+// text's order and each character advances by the width it is drawn with. Left to Qt, a segment
+// that begins with a right-to-left letter is a right-to-left paragraph whose positions run from
+// its right edge down to 0, and inside a left-to-right paragraph the positions of a right-to-left
+// run run backwards (and are off where runs meet). A right-to-left run is still drawn reading
+// right to left in its place; the caret positions inside it count from its left edge by the
+// characters' widths.
 class PositionsInTextOrder
 {
 public:
