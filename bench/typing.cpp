@@ -12,13 +12,16 @@
 // Minified files put megabytes on one line: a keystroke, a caret move and a scroll in the middle of a
 // 5 MB line are measured in the main window with web addresses detected (as shipped) beside the same
 // in a 5 MB file of 80-column lines: at most twice as long, or under 100 ms. A bare QScintilla
-// widget's keystroke in the long line is measured too, for comparison.
+// widget's keystroke in the long line is measured too, for comparison. The long line's key is
+// measured, for the record, with the line in a proportional font, in Cyrillic and Chinese text and in
+// Hebrew and Latin words by turns, against the same key in ASCII in the control's fixed-pitch font.
 #include <benchmark/benchmark.h>
 
 #include "bench_support.h"
 
 #include <QAccessible>
 #include <QApplication>
+#include <QFontInfo>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QScrollBar>
@@ -88,21 +91,59 @@ const QString& eightyColumnLines() {
     return text;
 }
 
+// About 5 MB on one line of the same form in other scripts: Cyrillic (two bytes a letter) and
+// Chinese (three bytes a character), with the ASCII punctuation and address of longLine().
+QString lineOfAboutFiveMegabytes(const QString& part) {
+    return part.repeated(5'000'000 / part.toUtf8().size());
+}
+
+const QString& longCyrillicLine() {
+    static const QString text = lineOfAboutFiveMegabytes(QString::fromUtf8(
+        "\xd0\xbf\xd0\xb5\xd1\x80 \xd1\x8d\xd0\xbb\xd0\xb5\xd0\xbc\xd0\xb5\xd0\xbd\xd1\x82={"
+        "\xd0\xb8\xd0\xbc\xd1\x8f:\"\xd0\xb0\xd0\xbb\xd1\x8c\xd1\x84\xd0\xb0\",\xd1\x80\xd0\xb0\xd0\xb7"
+        "\xd0\xbc\xd0\xb5\xd1\x80:42};/* \xd1\x81\xd0\xbc. https://example.com/docs */"));
+    return text;
+}
+
+const QString& longChineseLine() {
+    static const QString text = lineOfAboutFiveMegabytes(QString::fromUtf8(
+        "\xe5\x8f\x98\xe9\x87\x8f \xe9\xa1\xb9\xe7\x9b\xae={\xe5\x90\x8d\xe7\xa7\xb0:\""
+        "\xe9\x98\xbf\xe5\xb0\x94\xe6\xb3\x95\",\xe5\xa4\xa7\xe5\xb0\x8f:42};/* \xe8\xa7\x81 "
+        "https://example.com/docs */"));
+    return text;
+}
+
+// About 5 MB on one line of Hebrew and Latin words by turns: each segment is measured in runs of one
+// direction.
+const QString& longHebrewAndLatinLine() {
+    static const QString text = lineOfAboutFiveMegabytes(QString::fromUtf8(
+        "var \xd7\xa9\xd7\x9c\xd7\x95\xd7\x9d={name:\"\xd7\xa2\xd7\x95\xd7\x9c\xd7\x9d\",size:42};"
+        "/* see https://example.com/docs */"));
+    return text;
+}
+
 // Puts the caret in the middle of the text (an ASCII text: bytes are characters).
 void caretToMiddle(QsciScintilla& editor, const QString& text) {
     editor.SendScintilla(QsciScintillaBase::SCI_GOTOPOS, static_cast<unsigned long>(text.size() / 2));
+}
+
+// Puts the caret on the character in the middle of any text.
+void caretToMiddleCharacter(QsciScintilla& editor, const QString& text) {
+    const long byte = text.first(text.size() / 2).toUtf8().size();
+    editor.SendScintilla(QsciScintillaBase::SCI_GOTOPOS, static_cast<unsigned long>(byte));
 }
 
 void caretToEnd(QsciScintilla& editor, const QString&) {
     editor.SendScintilla(QsciScintillaBase::SCI_DOCUMENTEND);
 }
 
-// A keystroke in an editor widget with nothing around it.
+// A keystroke in an editor widget with nothing around it, in its own font or in `font`.
 template <typename Editor>
 void keystrokeInBare(benchmark::State& state, const QString& text,
-                     void (*placeCaret)(QsciScintilla&, const QString&)) {
+                     void (*placeCaret)(QsciScintilla&, const QString&), const QFont* font = nullptr) {
     Editor editor;
     editor.resize(494, 300);
+    if (font) editor.setFont(*font);
     editor.show();
     editor.setText(text);
     placeCaret(editor, text);
@@ -145,6 +186,29 @@ void BM_KeystrokeMidLongLineInBareQScintilla(benchmark::State& state) {
 // window), and with a screen reader reading the line at the caret after each move.
 void BM_KeystrokeMidLongLineInBareEditorControl(benchmark::State& state) {
     keystrokeInBare<lumarest::RichEdit>(state, longLine(), caretToMiddle);
+}
+
+// The same key where the line is not ASCII in a fixed-pitch font, which is measured character by
+// character from the font's advances: ASCII in a proportional font, Cyrillic and Chinese text in the
+// control's fixed-pitch font. Each segment of such a line is shaped by a text layout at every key.
+void BM_KeystrokeMidLongLineInBareEditorControlProportional(benchmark::State& state) {
+    const QFont proportional(QStringLiteral("DejaVu Sans"), 10);
+    if (!QFontInfo(proportional).fixedPitch())
+        keystrokeInBare<lumarest::RichEdit>(state, longLine(), caretToMiddle, &proportional);
+    else
+        state.SkipWithError("no proportional font (fonts-dejavu-core)");
+}
+
+void BM_KeystrokeMidLongCyrillicLineInBareEditorControl(benchmark::State& state) {
+    keystrokeInBare<lumarest::RichEdit>(state, longCyrillicLine(), caretToMiddleCharacter);
+}
+
+void BM_KeystrokeMidLongChineseLineInBareEditorControl(benchmark::State& state) {
+    keystrokeInBare<lumarest::RichEdit>(state, longChineseLine(), caretToMiddleCharacter);
+}
+
+void BM_KeystrokeMidLongHebrewAndLatinLineInBareEditorControl(benchmark::State& state) {
+    keystrokeInBare<lumarest::RichEdit>(state, longHebrewAndLatinLine(), caretToMiddleCharacter);
 }
 
 void BM_KeystrokeMidLongLineInBareEditorControlAccessibleUnread(benchmark::State& state) {
@@ -268,6 +332,14 @@ void longLineActions(benchmark::internal::Benchmark* benchmark) {
     benchmark->Unit(benchmark::kMillisecond)->Iterations(20)->UseRealTime();
 }
 BENCHMARK(BM_KeystrokeMidLongLineInBareEditorControl)->Apply(longLineActions);
+// A second or more a key: a few keys measure it well.
+void shapedLongLineKeys(benchmark::internal::Benchmark* benchmark) {
+    benchmark->Unit(benchmark::kMillisecond)->Iterations(4)->UseRealTime();
+}
+BENCHMARK(BM_KeystrokeMidLongLineInBareEditorControlProportional)->Apply(shapedLongLineKeys);
+BENCHMARK(BM_KeystrokeMidLongCyrillicLineInBareEditorControl)->Apply(shapedLongLineKeys);
+BENCHMARK(BM_KeystrokeMidLongChineseLineInBareEditorControl)->Apply(shapedLongLineKeys);
+BENCHMARK(BM_KeystrokeMidLongHebrewAndLatinLineInBareEditorControl)->Apply(shapedLongLineKeys);
 BENCHMARK(BM_KeystrokeMidLongLineInBareEditorControlAccessibleUnread)->Apply(longLineActions);
 BENCHMARK(BM_KeystrokeMidLongLineInBareEditorControlWithScreenReader)->Apply(longLineActions);
 BENCHMARK(BM_ScreenReaderQueryMidLongLine)->Unit(benchmark::kMillisecond)->Iterations(40)->UseRealTime();
@@ -299,6 +371,14 @@ int main(int argc, char** argv) {
         {"BM_KeystrokeInBareEditorControlWithScreenReader", "BM_KeystrokeInBareEditorControl",
          " (goal: at most 1.2)"},
         {"BM_KeystrokeMidLongLineInMainWindow", "BM_KeystrokeMidLongLineInBareQScintilla", ""},
+        {"BM_KeystrokeMidLongLineInBareEditorControlProportional",
+         "BM_KeystrokeMidLongLineInBareEditorControl", " (reported only)"},
+        {"BM_KeystrokeMidLongCyrillicLineInBareEditorControl", "BM_KeystrokeMidLongLineInBareEditorControl",
+         " (reported only)"},
+        {"BM_KeystrokeMidLongChineseLineInBareEditorControl", "BM_KeystrokeMidLongLineInBareEditorControl",
+         " (reported only)"},
+        {"BM_KeystrokeMidLongHebrewAndLatinLineInBareEditorControl",
+         "BM_KeystrokeMidLongLineInBareEditorControl", " (reported only)"},
         {"BM_KeystrokeMidLongLineInBareEditorControlAccessibleUnread",
          "BM_KeystrokeMidLongLineInBareEditorControl", " (goal: at most 1.2)"},
         {"BM_KeystrokeMidLongLineInBareEditorControlWithScreenReader",

@@ -3,7 +3,7 @@
 set -euo pipefail
 packages=(g++ cmake ninja-build pkg-config qt6-base-dev libcurl4-openssl-dev libssl-dev
   libgtest-dev libbenchmark-dev libcanberra-dev python3 python3-aiosmtpd openssl xvfb xauth imagemagick
-  fonts-dejavu-core fonts-wine dbus-daemon qt6-gtk-platformtheme libglib2.0-bin shared-mime-info
+  fonts-dejavu-core fonts-urw-base35 fonts-wine dbus-daemon qt6-gtk-platformtheme libglib2.0-bin shared-mime-info
   adwaita-icon-theme poppler-utils xdg-utils file qt6-base-private-dev openbox xdotool x11-utils)
 missing=()
 for p in "${packages[@]}"; do

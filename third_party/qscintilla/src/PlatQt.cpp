@@ -22,6 +22,8 @@
 #include <stdarg.h>
 #include <string.h>
 
+#include <vector>
+
 #include <qapplication.h>
 #include <qcursor.h>
 #include <qdatetime.h>
@@ -525,6 +527,10 @@ void SurfaceImpl::drawText(const PRectangle &rc, Font &font_, XYPOSITION ybase,
         painter->setFont(*f);
 
     painter->setPen(convertQColor(fore));
+    // Lumarest: drawn with the base direction it is measured with (see MeasureWidths). A painter
+    // on a printer or a pixmap would take each text's direction from its first letter, and one on
+    // a widget the widget's direction.
+    painter->setLayoutDirection(Qt::LeftToRight);
     painter->drawText(QPointF(rc.left, ybase), qs);
 }
 
@@ -555,7 +561,8 @@ void SurfaceImpl::DrawRGBAImage(PRectangle rc, int width, int height,
 
 // Lumarest: the advances of the printable ASCII characters in a font on a device, kept for the
 // fonts met last. In a fixed-pitch font such a run needs no shaping to be measured: the position
-// after each character is the sum of the advances so far, which is what a text layout finds too.
+// after each character is the sum of the advances so far, which is what a text layout finds too,
+// unless the font forms ligatures or kerns (see drawnAsSummed).
 // A text layout costs tens of microseconds for each segment of a line, and a line of megabytes
 // has tens of thousands of segments.
 namespace {
@@ -565,9 +572,41 @@ struct AsciiAdvances
     QFont font;
     int dpiX = -1;
     int dpiY = -1;
-    bool fixedPitch = false;
+    // Every character has the same advance, and text is drawn as wide as the advances add up to.
+    bool summable = false;
     XYPOSITION advance[128] = {};
 };
+
+// Whether ASCII text in a fixed-pitch font is drawn as wide as its characters' advances add up to.
+// Drawing shapes the text: a font that joins letters into ligatures ("fi", "ffl" in one glyph) or
+// kerns them draws it narrower or wider. Every pair of characters and the three-letter ligatures
+// are shaped once, as drawing shapes them.
+bool drawnAsSummed(const QFont &font, QPaintDevice *pd, XYPOSITION advance)
+{
+    QString probe;
+
+    for (int first = 0x20; first < 0x7f; ++first)
+        for (int second = 0x20; second < 0x7f; ++second)
+        {
+            probe += QChar(first);
+            probe += QChar(second);
+        }
+
+    probe += QLatin1String("ffi ffl fff ffj");
+
+    QTextLayout layout(probe, font, pd);
+    QTextOption option;
+    option.setTextDirection(Qt::LeftToRight);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    layout.endLayout();
+
+    // Both sides are sums of whole 1/64 pixels; any ligature or kerned pair changes the width.
+    const XYPOSITION summed = advance * probe.size();
+
+    return qAbs(line.cursorToX(probe.size()) - summed) < 0.01;
+}
 
 const AsciiAdvances &asciiAdvances(const QFont &font, QPaintDevice *pd)
 {
@@ -590,15 +629,17 @@ const AsciiAdvances &asciiAdvances(const QFont &font, QPaintDevice *pd)
 
     const QFontMetricsF metrics(font, pd);
     const XYPOSITION first = metrics.horizontalAdvance(QChar(0x20));
-    entry.fixedPitch = true;
+    bool fixedPitch = true;
 
     for (int c = 0x20; c < 0x7f; ++c)
     {
         entry.advance[c] = metrics.horizontalAdvance(QChar(c));
 
         if (entry.advance[c] != first)
-            entry.fixedPitch = false;
+            fixedPitch = false;
     }
+
+    entry.summable = fixedPitch && drawnAsSummed(font, pd, first);
 
     return entry;
 }
@@ -612,17 +653,145 @@ bool isPrintableAscii(const char *s, int len)
     return true;
 }
 
+// Lumarest: text is measured with a left-to-right base direction, the one it is drawn with (see
+// drawText), in runs of one direction, each laid out on its own, so that positions grow in the
+// text's order and each character advances by the width it is drawn with. Left to Qt, a segment
+// that begins with a right-to-left letter is a right-to-left paragraph whose positions run from
+// its right edge down to 0, and inside a left-to-right paragraph the positions of a right-to-left
+// run run backwards (and are off where runs meet). A right-to-left run is still drawn reading
+// right to left in its place; the caret positions inside it count from its left edge by the
+// characters' widths.
+class PositionsInTextOrder
+{
+public:
+    PositionsInTextOrder(const QString &text, const QFont &font, QPaintDevice *pd)
+        : boundaries(text.size() + 1, 0)
+    {
+        int start = 0;
+
+        while (start < text.size())
+        {
+            const bool rightToLeft = firstStrongIsRightToLeft(text, start);
+            const int end = runEnd(text, start, rightToLeft);
+
+            measureRun(text, start, end, rightToLeft, font, pd);
+            start = end;
+        }
+    }
+
+    // The x of the cursor position before a UTF-16 unit (or at the end); inside a grapheme, such as
+    // a letter with its marks, the x at its end.
+    XYPOSITION at(int index) const
+    {
+        return boundaries[qBound(0, index, int(boundaries.size()) - 1)];
+    }
+
+private:
+    static char32_t codePointAt(const QString &text, int i, int *units)
+    {
+        if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+        {
+            *units = 2;
+            return QChar::surrogateToUcs4(text[i], text[i + 1]);
+        }
+
+        *units = 1;
+        return text[i].unicode();
+    }
+
+    static bool isRightToLeftLetter(char32_t c)
+    {
+        // No character before the Hebrew block is written right to left.
+        if (c < 0x0590)
+            return false;
+
+        const QChar::Direction direction = QChar::direction(c);
+
+        return direction == QChar::DirR || direction == QChar::DirAL;
+    }
+
+    // A letter written left to right, or a digit: digits among right-to-left letters are drawn
+    // left to right, so they are measured so.
+    static bool endsRightToLeftRun(char32_t c)
+    {
+        const QChar::Direction direction = QChar::direction(c);
+
+        return direction == QChar::DirL || direction == QChar::DirEN ||
+                direction == QChar::DirAN;
+    }
+
+    static bool firstStrongIsRightToLeft(const QString &text, int start)
+    {
+        int units;
+
+        for (int i = start; i < text.size(); i += units)
+        {
+            const char32_t c = codePointAt(text, i, &units);
+
+            if (isRightToLeftLetter(c))
+                return true;
+
+            if (endsRightToLeftRun(c))
+                return false;
+        }
+
+        return false;
+    }
+
+    // A run takes in the blanks, punctuation and marks that follow it.
+    static int runEnd(const QString &text, int start, bool rightToLeft)
+    {
+        int units;
+        int i = start;
+
+        for (; i < text.size(); i += units)
+        {
+            const char32_t c = codePointAt(text, i, &units);
+
+            if (i > start && (rightToLeft ? endsRightToLeftRun(c) : isRightToLeftLetter(c)))
+                break;
+        }
+
+        return i;
+    }
+
+    void measureRun(const QString &text, int start, int end, bool rightToLeft,
+            const QFont &font, QPaintDevice *pd)
+    {
+        QTextLayout layout(text.mid(start, end - start), font, pd);
+        QTextOption option;
+        option.setTextDirection(rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        QTextLine line = layout.createLine();
+        layout.endLayout();
+
+        // A right-to-left run's positions go from its right edge leftwards.
+        const XYPOSITION origin = boundaries[start];
+        const XYPOSITION edge = line.cursorToX(0);
+
+        for (int i = 1; i <= end - start; ++i)
+        {
+            const XYPOSITION x = line.cursorToX(i);
+            boundaries[start + i] = origin + (rightToLeft ? edge - x : x - edge);
+        }
+    }
+
+    std::vector<XYPOSITION> boundaries;
+};
+
 }
 
 void SurfaceImpl::MeasureWidths(Font &font_, const char *s, int len,
         XYPOSITION *positions)
 {
-    // Lumarest: printable ASCII in a fixed-pitch font is measured without a text layout.
+    // Lumarest: printable ASCII in a fixed-pitch font drawn without ligatures or kerning is
+    // measured without a text layout.
     if (isPrintableAscii(s, len))
     {
         const AsciiAdvances &widths = asciiAdvances(convertQFont(font_), pd);
 
-        if (widths.fixedPitch)
+        if (widths.summable)
         {
             XYPOSITION x = 0;
 
@@ -637,11 +806,7 @@ void SurfaceImpl::MeasureWidths(Font &font_, const char *s, int len,
     }
 
     QString qs = convertText(s, len);
-    QTextLayout text_layout(qs, convertQFont(font_), pd);
-
-    text_layout.beginLayout();
-    QTextLine text_line = text_layout.createLine();
-    text_layout.endLayout();
+    const PositionsInTextOrder text_positions(qs, convertQFont(font_), pd);
 
     if (unicodeMode)
     {
@@ -670,7 +835,7 @@ void SurfaceImpl::MeasureWidths(Font &font_, const char *s, int len,
                 code_units = 1;
             }
 
-            XYPOSITION position = text_line.cursorToX(i_char + code_units);
+            XYPOSITION position = text_positions.at(i_char + code_units);
 
             // Set the same position for each byte of the character.
             for (int i = 0; i < nbytes && i_byte < len; ++i)
@@ -688,7 +853,7 @@ void SurfaceImpl::MeasureWidths(Font &font_, const char *s, int len,
     else
     {
         for (int i = 0; i < len; ++i)
-            positions[i] = text_line.cursorToX(i + 1);
+            positions[i] = text_positions.at(i + 1);
     }
 }
 
