@@ -1,6 +1,7 @@
 #include "platform/SpeedButton.h"
 
 #include <QEvent>
+#include <QKeyEvent>
 #include <QPainter>
 #include <qdrawutil.h>
 
@@ -22,6 +23,21 @@ SpeedButton::SpeedButton(QWidget* parent) : QToolButton(parent) {
 void SpeedButton::setDesignSize(const QSize& size) {
     m_designSize = size;
     updateGeometry();
+}
+
+void SpeedButton::setKeyboardReachable(bool reachable) {
+    setFocusPolicy(reachable ? Qt::TabFocus : Qt::NoFocus);
+}
+
+void SpeedButton::keyPressEvent(QKeyEvent* event) {
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    if (enter && plain && focusPolicy() != Qt::NoFocus) {
+        click();
+        event->accept();
+        return;
+    }
+    QToolButton::keyPressEvent(event);
 }
 
 QSize SpeedButton::sizeHint() const {
