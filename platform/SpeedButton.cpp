@@ -3,6 +3,7 @@
 #include <QEvent>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QStyleOptionFocusRect>
 #include <qdrawutil.h>
 
 namespace lumarest {
@@ -67,6 +68,13 @@ void SpeedButton::paintEvent(QPaintEvent*) {
         qDrawShadePanel(&painter, rect(), palette(), true, 1);
     else if (underMouse() && isEnabled())
         qDrawShadePanel(&painter, rect(), palette(), false, 1);
+    // A button the keyboard reaches shows that it has the focus, as a push button does.
+    if (hasFocus()) {
+        QStyleOptionFocusRect focus;
+        focus.initFrom(this);
+        focus.rect = rect().adjusted(2, 2, -2, -2);
+        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, this);
+    }
 
     const QString caption = text();
     const int shift = pressed ? 1 : 0;

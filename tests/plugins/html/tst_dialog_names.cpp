@@ -25,8 +25,14 @@ protected:
 
     static void expectNamed(QDialog* dialog) {
         const testsupport::NameReport report = testsupport::nameReport(dialog);
-        EXPECT_EQ(report.unnamed, QStringList()) << dialog->metaObject()->className();
-        EXPECT_EQ(report.repeated, QStringList()) << dialog->metaObject()->className();
+        EXPECT_EQ(report.unnamed.join(", ").toStdString(), "") << dialog->metaObject()->className();
+        EXPECT_EQ(report.repeated.join(", ").toStdString(), "") << dialog->metaObject()->className();
+    }
+
+    static std::string spokenName(QDialog* dialog, const char* field) {
+        QWidget* control = dialog->findChild<QWidget*>(QLatin1String(field));
+        EXPECT_NE(control, nullptr) << field;
+        return control ? testsupport::spokenName(control).toStdString() : std::string();
     }
 
 private:
@@ -69,15 +75,15 @@ TEST_F(DialogNamesTest, EveryControlHasANameOfItsOwn) {
 TEST_F(DialogNamesTest, FieldsAreNamedAfterTheirLabels) {
     ModalDriver driver;
     driver.onClass<QDialog>("THLine", "line dialog", [](QDialog* dialog) {
-        EXPECT_EQ(testsupport::spokenName(dialog->findChild<QWidget*>("l_width")), "Width:");
-        EXPECT_EQ(testsupport::spokenName(dialog->findChild<QWidget*>("l_height")), "Height: pixels.");
+        EXPECT_EQ(spokenName(dialog, "l_width"), "Width:");
+        EXPECT_EQ(spokenName(dialog, "l_height"), "Height: pixels.");
         clickButtonNamed(dialog, "&Cancel");
     });
     send(kHLine);
     EXPECT_TRUE(driver.waitDone());
     driver.onClass<QDialog>("TInsertLink", "link dialog", [](QDialog* dialog) {
-        EXPECT_EQ(testsupport::spokenName(dialog->findChild<QWidget*>("eSebject")), "Subject:");
-        EXPECT_EQ(testsupport::spokenName(dialog->findChild<QWidget*>("cLinkText")), "Link text:");
+        EXPECT_EQ(spokenName(dialog, "eSebject"), "Subject:");
+        EXPECT_EQ(spokenName(dialog, "cLinkText"), "Link text:");
         clickButtonNamed(dialog, "&Cancel");
     });
     send(kLink);
