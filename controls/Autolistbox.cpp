@@ -1,11 +1,11 @@
 #include "controls/Autolistbox.h"
 
-#include "controls/ListBoxKeys.h"
-
 #include <QKeyEvent>
 #include <QPainter>
 #include <QStyleOptionFocusRect>
 #include <QStyledItemDelegate>
+
+#include "controls/ListBoxKeys.h"
 
 namespace {
 
