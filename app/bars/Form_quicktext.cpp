@@ -56,6 +56,7 @@ TQuickText::TQuickText(QWidget* Owner) : TTBarForm(Owner, QStringLiteral("Quick 
         insertButton->setObjectName(QLatin1String(insertButtonNames[i]));
         insertButton->setColors(kInsertButtonPen, clWhite);
         insertButton->setGeometry(244, kSlotTops[i], 9, 13);
+        insertButton->setAccessibleName(QStringLiteral("Insert Quick Text %1").arg(i + 1));
         lumarest::setItemTag(insertButton, i);
         insertButton->installEventFilter(this);
         *insertButtons[i] = insertButton;

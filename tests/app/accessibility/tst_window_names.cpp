@@ -117,7 +117,8 @@ struct ExpectedNames {
 
 // Would catch: the fields of a group named after the group's title (all four address fields of
 // Send E-Mail as "E-Mail Send Information ..."), a field named after another label than its own,
-// or a glyph button named after something else than its command.
+// or a glyph button (also one drawn in a picture the mouse clicks) named after something else than
+// its command.
 TEST_F(NamesTest, FieldsAreNamedAfterTheirLabelsAndGlyphButtonsAfterTheirCommands) {
     const ExpectedNames cases[] = {
         {dialog<TSendEmail>("SendEmail"),
@@ -152,6 +153,14 @@ TEST_F(NamesTest, FieldsAreNamedAfterTheirLabelsAndGlyphButtonsAfterTheirCommand
         {dialog<TConfigureList>("ConfigureItem"), {{"ListItems", "Item to configure:"}}},
         {dialog<TSelectCodebase>("SelectCodebase"), {{"InstalledItems", "Installed Codebase Plugins:"}}},
         {dialog<TDownloadFiles>("DownloadFile"), {{"URL", "URL:"}, {"DownloadTo", "Download to:"}}},
+        {dialog<TQuickText>("QuickText"),
+         {{"qt1", "Quick Text 1"},
+          {"Shape8", "Insert Quick Text 1"},
+          {"qt7", "Quick Text 7"},
+          {"Shape7", "Insert Quick Text 7"},
+          {"RxSpeedButton3", "Open Quick Texts"},
+          {"RxSpeedButton2", "Save Quick Texts"}}},
+        {dialog<TWinampBar>("WinampBar"), {{"Label1", "Play"}, {"Label5", "Last"}}},
         {dialog<TProjectManager>("ProjectManager"),
          {{"ProjectList", "Project Files"},
           {"RxSpeedButton1", "Add File"},
