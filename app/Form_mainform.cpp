@@ -123,6 +123,7 @@ void TMainForm::createEditor() {
 void TMainForm::createCodeBarAndStatusBar() {
     CodeBar = new QListWidget(this);
     CodeBar->setObjectName("CodeBar");
+    CodeBar->setAccessibleName(QStringLiteral("Code Bar"));
     CodeBar->setFixedWidth(133);
     CodeBar->setFont(tahoma8());
     CodeBar->setFocusPolicy(Qt::ClickFocus);

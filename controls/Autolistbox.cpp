@@ -5,6 +5,8 @@
 #include <QStyleOptionFocusRect>
 #include <QStyledItemDelegate>
 
+#include "controls/ListBoxKeys.h"
+
 namespace {
 
 // Hands the drawing of each item to the list's DrawItem and gives every item the same height.
@@ -49,20 +51,7 @@ QString TAutoListBox::Selected() const {
 }
 
 void TAutoListBox::keyPressEvent(QKeyEvent* event) {
-    // With nothing selected, Up and Down first select the entry the focus rectangle is on (the
-    // first when there is none), as a list box does. Moving on from the unselected current entry
-    // would leave the only entry of a one-entry list out of reach of the arrow keys.
-    const bool arrow = event->key() == Qt::Key_Up || event->key() == Qt::Key_Down;
-    const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
-    if (arrow && plain && count() > 0 && selectedItems().isEmpty()) {
-        QListWidgetItem* entry = currentItem() ? currentItem() : item(0);
-        // Through the selection model, so the dialogs hear of it as of a click.
-        setCurrentItem(entry, QItemSelectionModel::ClearAndSelect);
-        scrollToItem(entry);
-        event->accept();
-        return;
-    }
-    QListWidget::keyPressEvent(event);
+    listBoxKeyPress(this, event, [this, event] { QListWidget::keyPressEvent(event); });
 }
 
 void TAutoListBox::DrawItem(QPainter* painter, int Index, const QRect& Rect, QStyle::State State) {

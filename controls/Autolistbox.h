@@ -5,8 +5,8 @@
 #include "controls/ColorValue.h"
 
 // An owner-drawn list box: every item is 20 pixels high; the selected item is painted in
-// ItemColor with its text in FontColor, the others in the system window colours. With nothing
-// selected, Up and Down select the entry the focus is on (the first when there is none).
+// ItemColor with its text in FontColor, the others in the system window colours. It takes the
+// keys as a list box does (listBoxKeyPress).
 class TAutoListBox : public QListWidget {
     Q_OBJECT
     Q_PROPERTY(TColor ItemColor READ GetItemColor WRITE SetItemColor)

@@ -1,5 +1,6 @@
 #include "platform/AccessibleNames.h"
 
+#include <QGroupBox>
 #include <QLabel>
 
 namespace lumarest {
@@ -23,6 +24,10 @@ void nameAfterLabel(QWidget* field, QLabel* before, QLabel* after) {
     QString name = readableCaption(before->text());
     if (after) name += QLatin1Char(' ') + readableCaption(after->text());
     field->setAccessibleName(name);
+}
+
+void nameAfterGroup(QWidget* field, QGroupBox* group) {
+    field->setAccessibleName(readableCaption(group->title()));
 }
 
 } // namespace lumarest

@@ -1,6 +1,7 @@
 #pragma once
 #include <QString>
 
+class QGroupBox;
 class QLabel;
 class QWidget;
 
@@ -16,5 +17,9 @@ QString readableCaption(const QString& caption);
 // name is the labels' text. Qt names a buddy from its label only for some kinds of field (not
 // lists) and keeps the label's trailing blanks, so the name is set here for every kind.
 void nameAfterLabel(QWidget* field, QLabel* before, QLabel* after = nullptr);
+
+// Names the only field of a group box after the box's title, which is all a sighted user reads
+// beside it.
+void nameAfterGroup(QWidget* field, QGroupBox* group);
 
 } // namespace lumarest

@@ -1,7 +1,9 @@
 #include "platform/SpeedButton.h"
 
 #include <QEvent>
+#include <QKeyEvent>
 #include <QPainter>
+#include <QStyleOptionFocusRect>
 #include <qdrawutil.h>
 
 namespace lumarest {
@@ -22,6 +24,21 @@ SpeedButton::SpeedButton(QWidget* parent) : QToolButton(parent) {
 void SpeedButton::setDesignSize(const QSize& size) {
     m_designSize = size;
     updateGeometry();
+}
+
+void SpeedButton::setKeyboardReachable(bool reachable) {
+    setFocusPolicy(reachable ? Qt::TabFocus : Qt::NoFocus);
+}
+
+void SpeedButton::keyPressEvent(QKeyEvent* event) {
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    if (enter && plain && focusPolicy() != Qt::NoFocus) {
+        click();
+        event->accept();
+        return;
+    }
+    QToolButton::keyPressEvent(event);
 }
 
 QSize SpeedButton::sizeHint() const {
@@ -51,6 +68,13 @@ void SpeedButton::paintEvent(QPaintEvent*) {
         qDrawShadePanel(&painter, rect(), palette(), true, 1);
     else if (underMouse() && isEnabled())
         qDrawShadePanel(&painter, rect(), palette(), false, 1);
+    // A button the keyboard reaches shows that it has the focus, as a push button does.
+    if (hasFocus()) {
+        QStyleOptionFocusRect focus;
+        focus.initFrom(this);
+        focus.rect = rect().adjusted(2, 2, -2, -2);
+        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, this);
+    }
 
     const QString caption = text();
     const int shift = pressed ? 1 : 0;

@@ -17,6 +17,9 @@ public:
     // its glyph and caption need more room in the font it draws with (fonts differ from machine
     // to machine), never made narrower.
     void setDesignSize(const QSize& size);
+    // A speed button takes no focus; a reachable one is a stop of Tab, and Space or Enter press
+    // it as a click does.
+    void setKeyboardReachable(bool reachable);
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override {
         return m_designSize.isValid() ? sizeHint() : QToolButton::minimumSizeHint();
@@ -24,6 +27,7 @@ public:
 
 protected:
     bool event(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:

@@ -48,6 +48,7 @@ TQuickText::TQuickText(QWidget* Owner) : TTBarForm(Owner, QStringLiteral("Quick 
         slot->setFrame(false);
         slot->setPalette(slotColours);
         slot->setGeometry(4, kSlotTops[i], 237, 13);
+        slot->setAccessibleName(QStringLiteral("Quick Text %1").arg(i + 1));
         *slotEdits[i] = slot;
         QuickTextEdits[std::size_t(i)] = slot;
 
@@ -55,6 +56,7 @@ TQuickText::TQuickText(QWidget* Owner) : TTBarForm(Owner, QStringLiteral("Quick 
         insertButton->setObjectName(QLatin1String(insertButtonNames[i]));
         insertButton->setColors(kInsertButtonPen, clWhite);
         insertButton->setGeometry(244, kSlotTops[i], 9, 13);
+        insertButton->setAccessibleName(QStringLiteral("Insert Quick Text %1").arg(i + 1));
         lumarest::setItemTag(insertButton, i);
         insertButton->installEventFilter(this);
         *insertButtons[i] = insertButton;
@@ -70,6 +72,9 @@ TQuickText::TQuickText(QWidget* Owner) : TTBarForm(Owner, QStringLiteral("Quick 
     };
     RxSpeedButton3 = fileButton("RxSpeedButton3", "open", 28);
     RxSpeedButton2 = fileButton("RxSpeedButton2", "save", 52);
+    // Glyphs only: named after their commands.
+    RxSpeedButton3->setAccessibleName(QStringLiteral("Open Quick Texts"));
+    RxSpeedButton2->setAccessibleName(QStringLiteral("Save Quick Texts"));
     connect(RxSpeedButton3, &QToolButton::clicked, this, [this] { RxSpeedButton1Click(RxSpeedButton3); });
     connect(RxSpeedButton2, &QToolButton::clicked, this, [this] { RxSpeedButton2Click(RxSpeedButton2); });
 }

@@ -92,6 +92,10 @@ TWinampBar::TWinampBar(QWidget* Owner) : TTBarForm(Owner, QStringLiteral("Winamp
         label->setObjectName(QLatin1String(area.name));
         label->setGeometry(area.left, 16, 25, 37);
         label->setCursor(Qt::PointingHandCursor);
+        // Named after the word the picture shows under it.
+        QString word = QLatin1String(area.word);
+        word[0] = word[0].toUpper();
+        label->setAccessibleName(word);
         lumarest::setItemTag(label, area.command);
         label->installEventFilter(this);
         this->*area.field = label;

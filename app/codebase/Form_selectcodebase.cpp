@@ -5,6 +5,7 @@
 
 #include "codebase/Unit_codebase.h"
 #include "internet/Unit_webtransfer.h"
+#include "platform/AccessibleNames.h"
 #include "platform/Shell.h"
 #include "settings/Unit_options.h"
 
@@ -36,6 +37,7 @@ TSelectCodebase::TSelectCodebase(QWidget* Owner)
     InstalledItems->setGeometry(12, 84, 353, 149);
     InstalledItems->SetItemColor(clLime);
     InstalledItems->SetFontColor(clBlack);
+    lumarest::nameAfterLabel(InstalledItems, Label1);
 
     LumarestButton1 = new TLumarestButton(this);
     LumarestButton1->setText(QStringLiteral("&Close"));

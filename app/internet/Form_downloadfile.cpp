@@ -21,6 +21,7 @@
 #include "dialogs/PlacedField.h"
 #include "internet/Form_enterproxysettings.h"
 #include "internet/Unit_webtransfer.h"
+#include "platform/AccessibleNames.h"
 #include "platform/RichEdit.h"
 #include "platform/Shell.h"
 #include "platform/SpeedButton.h"
@@ -184,27 +185,32 @@ void TDownloadFiles::buildPages() {
     addText(page, QString::fromLatin1(kBinaryFilesNote), 8, 132, 408, 32);
 
     page = addPage("login", QStringLiteral("Enter your login details"));
-    addText(page, QStringLiteral("Login Name: "), 8, 44, 90, 16);
+    QLabel* loginLabel = addText(page, QStringLiteral("Login Name: "), 8, 44, 90, 16);
     LoginID = addField<QLineEdit>(page, "LoginID", 100, 41, 220);
-    addText(page, QStringLiteral("Password: "), 8, 76, 90, 16);
+    lumarest::nameAfterLabel(LoginID, loginLabel);
+    QLabel* passwordLabel = addText(page, QStringLiteral("Password: "), 8, 76, 90, 16);
     LoginPWD = addField<QLineEdit>(page, "LoginPWD", 100, 73, 220);
+    lumarest::nameAfterLabel(LoginPWD, passwordLabel);
     LoginPWD->setEchoMode(QLineEdit::Password);
     // 42 is "*"; the style's own echo character would be a dot.
     LoginPWD->setStyleSheet(QStringLiteral("lineedit-password-character: 42;"));
 
     page = addPage("2", QStringLiteral("Please enter the URL of the file you want to download."));
-    addText(page, QStringLiteral("URL: "), 8, 44, 40, 16);
+    QLabel* addressLabel = addText(page, QStringLiteral("URL: "), 8, 44, 40, 16);
     URL = addField<QLineEdit>(page, "URL", 48, 41, 368);
+    lumarest::nameAfterLabel(URL, addressLabel);
     addText(page, QString::fromLatin1(kProtocolsNote), 8, 90, 408, 70);
 
     page = addPage("3", QStringLiteral("Where would you like to download the file to."));
-    addText(page, QStringLiteral("Download to: "), 8, 44, 80, 16);
+    QLabel* targetLabel = addText(page, QStringLiteral("Download to: "), 8, 44, 80, 16);
     DownloadTo = addField<QLineEdit>(page, "DownloadTo", 88, 41, 300);
+    lumarest::nameAfterLabel(DownloadTo, targetLabel);
     RxSpeedButton2 = new lumarest::SpeedButton(page);
     RxSpeedButton2->setObjectName(QStringLiteral("RxSpeedButton2"));
     RxSpeedButton2->setText(QStringLiteral("..."));
     RxSpeedButton2->setFocusPolicy(Qt::StrongFocus);
     RxSpeedButton2->setGeometry(392, 41, 24, 21);
+    RxSpeedButton2->setAccessibleName(QStringLiteral("Browse for the file to download to"));
     addText(page, QString::fromLatin1(kFileNameNote), 8, 80, 408, 80);
 
     page = addPage("downloading", QStringLiteral("Downloading.  Please Wait."));

@@ -8,6 +8,7 @@
 #include <QValidator>
 
 #include "internet/Unit_emailaccountmgr.h"
+#include "platform/AccessibleNames.h"
 #include "platform/Application.h"
 #include "platform/MessageBox.h"
 
@@ -54,6 +55,7 @@ TEditAccounts::TEditAccounts(QWidget* Owner)
     accounts->setGeometry(12, 84, 160, 239);
     accounts->SetItemColor(kSelectedItemColour);
     accounts->SetFontColor(kSelectedTextColour);
+    lumarest::nameAfterLabel(accounts, Label1);
 
     GroupBox1 = new QGroupBox(QStringLiteral("Account Details/Controls"), this);
     GroupBox1->setGeometry(184, 66, 232, 257);
@@ -66,6 +68,7 @@ TEditAccounts::TEditAccounts(QWidget* Owner)
         edit->setObjectName(QLatin1String(name));
         edit->setGeometry(10, top + 15, 212, 21);
         edit->setValidator(validator);
+        lumarest::nameAfterLabel(edit, label);
         top += 42;
     };
     addField(Label2, QStringLiteral("Account Name: "), an, "an");

@@ -5,6 +5,7 @@
 
 #include "controls/NumberEdit.h"
 #include "internet/Unit_proxy.h"
+#include "platform/AccessibleNames.h"
 #include "platform/Application.h"
 #include "platform/MessageBox.h"
 
@@ -17,12 +18,14 @@ TEnterProxySettings::TEnterProxySettings(QWidget* Owner)
     ProxyServer = new QLineEdit(this);
     ProxyServer->setObjectName(QStringLiteral("ProxyServer"));
     ProxyServer->setGeometry(105, 76, 145, 21);
+    lumarest::nameAfterLabel(ProxyServer, Label1);
 
     Label2 = new QLabel(QStringLiteral("Proxy Port: "), this);
     Label2->setGeometry(16, 108, 90, 21);
     ProxyPort = new TumNumberEdit(this);
     ProxyPort->setObjectName(QStringLiteral("ProxyPort"));
     ProxyPort->setGeometry(105, 108, 65, 21);
+    lumarest::nameAfterLabel(ProxyPort, Label2);
 
     LumarestButton1 = new TLumarestButton(this);
     LumarestButton1->setText(QStringLiteral("&OK"));

@@ -10,6 +10,7 @@
 #include "internet/Form_emailaccounts.h"
 #include "internet/Form_sendingmail.h"
 #include "internet/Unit_emailaccountmgr.h"
+#include "platform/AccessibleNames.h"
 #include "platform/RichEdit.h"
 
 TSendEmail* SendEmail = nullptr;
@@ -34,6 +35,7 @@ TSendEmail::TSendEmail(QWidget* Owner)
         edit = new QLineEdit(GroupBox1);
         edit->setObjectName(QLatin1String(name));
         edit->setGeometry(72, top, 358, 21);
+        lumarest::nameAfterLabel(edit, label);
         top += 22;
     };
     addField(Label1, QStringLiteral("Subject: "), ei_subject, "ei_subject");
@@ -48,6 +50,7 @@ TSendEmail::TSendEmail(QWidget* Owner)
     accounts->setObjectName(QStringLiteral("accounts"));
     accounts->setGeometry(10, 18, 420, 58);
     accounts->SetItemColor(kAccountColour);
+    lumarest::nameAfterGroup(accounts, GroupBox2);
 
     GroupBox3 = new QGroupBox(QStringLiteral("E-Mail Account Password (Required for Server Login)"), this);
     GroupBox3->setGeometry(8, 264, 440, 46);
@@ -56,6 +59,7 @@ TSendEmail::TSendEmail(QWidget* Owner)
     ei_password->setGeometry(10, 18, 420, 21);
     ei_password->setEchoMode(QLineEdit::Password);
     ei_password->setStyleSheet(QStringLiteral("lineedit-password-character: 42")); // "*"
+    lumarest::nameAfterGroup(ei_password, GroupBox3);
 
     GroupBox4 =
         new QGroupBox(QStringLiteral("&Attachments (These files will be send with your message)"), this);
@@ -65,6 +69,7 @@ TSendEmail::TSendEmail(QWidget* Owner)
     attachments->setGeometry(10, 18, 358, 52);
     attachments->SetItemColor(clOlive);
     attachments->SetFontColor(kAttachmentText);
+    lumarest::nameAfterGroup(attachments, GroupBox4);
     const auto addButton = [](QWidget* parent, const QString& caption, const char* name, QRect geometry) {
         auto* button = new TLumarestButton(parent);
         button->setObjectName(QLatin1String(name));

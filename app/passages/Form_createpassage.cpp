@@ -7,6 +7,7 @@
 
 #include "Unit_tools.h"
 #include "passages/Unit_passages.h"
+#include "platform/AccessibleNames.h"
 #include "platform/DropDownField.h"
 #include "platform/RichEdit.h"
 
@@ -46,6 +47,7 @@ TCreatePassage::TCreatePassage(QWidget* Owner)
     PassageContent->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     // Return makes a new line; Tab goes on to the name.
     PassageContent->setTabChangesFocus(true);
+    lumarest::nameAfterLabel(PassageContent, Label1);
 
     Label2 = label(this, "Passage name: ", 12, 217);
     auto* nameBox = new PassageNameBox(this);
@@ -55,6 +57,7 @@ TCreatePassage::TCreatePassage(QWidget* Owner)
     nameBox->setGeometry(100, 213, 302, 21);
     nameBox->onDropDown = [this] { PassageNameChange(PassageName); };
     PassageName = nameBox;
+    lumarest::nameAfterLabel(PassageName, Label2);
 
     PsgStatus = new QWidget(this);
     PsgStatus->setObjectName(QStringLiteral("PsgStatus"));

@@ -5,6 +5,7 @@
 #include "Unit_tools.h"
 #include "passages/Form_createpassage.h"
 #include "passages/Unit_passages.h"
+#include "platform/AccessibleNames.h"
 
 TInsertPassage* InsertPassage = nullptr;
 
@@ -42,6 +43,7 @@ TInsertPassage::TInsertPassage(QWidget* Owner)
     PsgList->setGeometry(12, 84, 377, 240);
     PsgList->SetItemColor(kPaleYellow);
     PsgList->SetFontColor(clBlack);
+    lumarest::nameAfterLabel(PsgList, Label1);
 
     btnDelete = dialogButton(this, "btnDelete", "&Delete Passage", 12, 334);
     btnDelete->setEnabled(false);

@@ -4,6 +4,7 @@
 #include <QLineEdit>
 
 #include "Unit_tools.h"
+#include "platform/AccessibleNames.h"
 #include "platform/SpeedButton.h"
 
 TAddEditItem* AddEditItem = nullptr;
@@ -23,11 +24,14 @@ TAddEditItem::TAddEditItem(QWidget* Owner)
     ProgramFile = new QLineEdit(this);
     ProgramFile->setObjectName(QStringLiteral("ProgramFile"));
     ProgramFile->setGeometry(96, 100, 173, 21);
+    lumarest::nameAfterLabel(ProgramName, Label1);
+    lumarest::nameAfterLabel(ProgramFile, Label2);
 
     RxSpeedButton1 = new lumarest::SpeedButton(this);
     RxSpeedButton1->setObjectName(QStringLiteral("RxSpeedButton1"));
     RxSpeedButton1->setIcon(QIcon(QStringLiteral(":/glyphs/open.png")));
     RxSpeedButton1->setGeometry(272, 100, 21, 21);
+    RxSpeedButton1->setAccessibleName(QStringLiteral("Browse for the Program File"));
 
     btnOK = new TLumarestButton(this);
     btnOK->setObjectName(QStringLiteral("btnOK"));

@@ -6,6 +6,7 @@
 #include "LumarestNotepad.h"
 #include "Lumarestlist.h"
 #include "Unit_tools.h"
+#include "platform/AccessibleNames.h"
 #include "platform/Colors.h"
 #include "platform/StringList.h"
 #include "programs/Form_addedititem.h"
@@ -42,6 +43,7 @@ TConfigureList::TConfigureList(QWidget* Owner)
     ListItems->setGeometry(12, 92, 217, 121);
     ListItems->SetItemColor(15000804); // red 228, green 228, blue 228
     ListItems->SetFontColor(8404992);  // red 0, green 64, blue 128
+    lumarest::nameAfterLabel(ListItems, Label1);
 
     const auto makeButton = [this](const char* caption, int left, int top) {
         auto* button = new TLumarestButton(this);

@@ -26,6 +26,8 @@ TFormHistory::TFormHistory(QWidget* Owner)
     HistoryList->setGeometry(12, 72, 537, 317);
     HistoryList->SetItemColor(6973952);  // red 0, green 106, blue 106
     HistoryList->SetFontColor(16382450); // red 242, green 249, blue 249
+    // The list has no label: it is the history the window is about.
+    HistoryList->setAccessibleName(QStringLiteral("History"));
 
     const auto makeButton = [this](const char* caption, int left) {
         auto* button = new TLumarestButton(this);

@@ -9,6 +9,7 @@
 
 #include "LumarestNotepad.h"
 #include "Unit_tools.h"
+#include "platform/AccessibleNames.h"
 #include "platform/DropDownField.h"
 #include "platform/Shell.h"
 #include "platform/SpeedButton.h"
@@ -40,6 +41,9 @@ TRunWindowsDosCommand::TRunWindowsDosCommand(QWidget* Owner)
         browse->setObjectName(QLatin1String(browseName));
         browse->setIcon(QIcon(QStringLiteral(":/glyphs/open.png")));
         browse->setGeometry(348, 16, 25, 21);
+        lumarest::nameAfterGroup(field, group);
+        browse->setAccessibleName(QStringLiteral("Browse for the ") +
+                                  lumarest::readableCaption(group->title()));
     };
     makeField("File name/Command", 68, GroupBox1, CB_FileName, RxSpeedButton1, "CB_FileName",
               "RxSpeedButton1");

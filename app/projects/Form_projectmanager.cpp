@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QPainter>
@@ -13,6 +14,7 @@
 #include "Form_mainform.h"
 #include "Unit_tools.h"
 #include "controls/ColorValue.h"
+#include "controls/ListBoxKeys.h"
 #include "platform/OwnerDrawList.h"
 #include "platform/OwnerDrawMenu.h"
 #include "platform/SpeedButton.h"
@@ -39,6 +41,29 @@ QFrame* separator(QWidget* parent, const char* name, QFrame::Shape shape) {
     line->setFrameStyle(shape | QFrame::Sunken);
     return line;
 }
+
+// The project's list takes the keys as a list box does, and Enter on the selected entry does what
+// a double-click does.
+class ProjectListBox : public QListWidget {
+public:
+    ProjectListBox(QWidget* parent, std::function<void()> open)
+        : QListWidget(parent), m_open(std::move(open)) {}
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+        const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+        if (enter && plain && !selectedItems().isEmpty()) {
+            m_open();
+            event->accept();
+            return;
+        }
+        listBoxKeyPress(this, event, [this, event] { QListWidget::keyPressEvent(event); });
+    }
+
+private:
+    std::function<void()> m_open;
+};
 
 } // namespace
 
@@ -72,9 +97,13 @@ void TProjectManager::buildButtons() {
     auto* row = new QHBoxLayout(Panel1);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
-    const auto button = [this, row](const char* name, const char* glyph, int width) {
+    // The glyph buttons show no caption: a screen reader names them after their commands. Tab
+    // reaches them, so the keyboard alone can add, remove and open files.
+    const auto button = [this, row](const char* name, const char* glyph, int width, const char* command) {
         auto* speedButton = new lumarest::SpeedButton(Panel1);
         speedButton->setObjectName(QLatin1String(name));
+        speedButton->setAccessibleName(QLatin1String(command));
+        speedButton->setKeyboardReachable(true);
         speedButton->setIcon(QIcon(QStringLiteral(":/glyphs/%1.png").arg(QLatin1String(glyph))));
         speedButton->setFixedSize(width, kButtonSize);
         row->addWidget(speedButton);
@@ -86,13 +115,13 @@ void TProjectManager::buildButtons() {
         row->addWidget(line);
         return line;
     };
-    RxSpeedButton1 = button("RxSpeedButton1", "addfile", kButtonSize);
-    btnRemove = button("btnRemove", "removefile", kButtonSize);
+    RxSpeedButton1 = button("RxSpeedButton1", "addfile", kButtonSize, "Add File");
+    btnRemove = button("btnRemove", "removefile", kButtonSize, "Remove File");
     Bevel1 = gap("Bevel1");
-    RxSpeedButton3 = button("RxSpeedButton3", "projectmenu", 33);
-    RxSpeedButton4 = button("RxSpeedButton4", "open", kButtonSize);
+    RxSpeedButton3 = button("RxSpeedButton3", "projectmenu", 33, "Project Menu");
+    RxSpeedButton4 = button("RxSpeedButton4", "open", kButtonSize, "Open Project");
     Bevel2 = gap("Bevel2");
-    btnOpen = button("btnOpen", "openfile", kButtonSize);
+    btnOpen = button("btnOpen", "openfile", kButtonSize, "Open File");
     btnRemove->setEnabled(false);
     btnOpen->setEnabled(false);
 
@@ -118,8 +147,9 @@ void TProjectManager::buildButtons() {
 void TProjectManager::buildList() {
     Bevel3 = separator(this, "Bevel3", QFrame::HLine);
     Bevel3->setFixedHeight(2);
-    ProjectList = new QListWidget(this);
+    ProjectList = new ProjectListBox(this, [this] { btnOpenClick(ProjectList); });
     ProjectList->setObjectName(QStringLiteral("ProjectList"));
+    ProjectList->setAccessibleName(QStringLiteral("Project Files"));
     ProjectList->setFrameShape(QFrame::NoFrame);
     ProjectList->setSelectionMode(QAbstractItemView::SingleSelection);
     ProjectList->setUniformItemSizes(true);

@@ -7,6 +7,7 @@
 
 #include "Form_mainform.h"
 #include "Unit_tools.h"
+#include "platform/AccessibleNames.h"
 #include "platform/SpeedButton.h"
 #include "security/EncryptionDialogParts.h"
 #include "security/Unit_filesecurity.h"
@@ -63,6 +64,13 @@ TEncryptAndDecryptFile::TEncryptAndDecryptFile(QWidget* Owner)
     Label3 = addLabel(GroupBox3, QStringLiteral("Output file: "), 10, 50);
     output_file = addEdit(GroupBox3, "output_file", 112, 46, 224);
     RxSpeedButton2 = addBrowseButton(GroupBox3, "RxSpeedButton2", 340, 45);
+    lumarest::nameAfterLabel(pwd_1, Label1);
+    lumarest::nameAfterLabel(pwd_2, pwd_2_lb);
+    lumarest::nameAfterLabel(input_file, Label2);
+    lumarest::nameAfterLabel(output_file, Label3);
+    // The browse buttons show only a folder glyph.
+    RxSpeedButton1->setAccessibleName(QStringLiteral("Browse for the file to work with"));
+    RxSpeedButton2->setAccessibleName(QStringLiteral("Browse for the output file"));
 
     btnOK = addDefaultButton(this, "btnOK", QStringLiteral("&OK"), 214, 232);
     LumarestButton2 = addCancelButton(this, 302, 232);

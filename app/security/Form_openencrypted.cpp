@@ -3,6 +3,7 @@
 #include <QBuffer>
 
 #include "Unit_tools.h"
+#include "platform/AccessibleNames.h"
 #include "platform/RichEdit.h"
 #include "security/EncryptionDialogParts.h"
 #include "security/Unit_filesecurity.h"
@@ -26,6 +27,8 @@ TOpenEncrypted::TOpenEncrypted(QWidget* Owner)
     tb_FileName->setPalette(grey);
     Label2 = addLabel(this, QStringLiteral("Enter Password: "), 12, 98);
     tb_Password = addPasswordEdit(this, "tb_Password", 106, 94, 206);
+    lumarest::nameAfterLabel(tb_FileName, Label1);
+    lumarest::nameAfterLabel(tb_Password, Label2);
     btnOK = addDefaultButton(this, "btnOK", QStringLiteral("&OK"), 144, 131);
     LumarestButton2 = addCancelButton(this, 232, 131);
     tb_Password->setFocus();

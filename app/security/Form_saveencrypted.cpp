@@ -1,6 +1,7 @@
 #include "security/Form_saveencrypted.h"
 
 #include "Unit_tools.h"
+#include "platform/AccessibleNames.h"
 #include "platform/RichEdit.h"
 #include "security/EncryptionDialogParts.h"
 #include "security/Unit_filesecurity.h"
@@ -30,6 +31,8 @@ TSaveEncrypted::TSaveEncrypted(QWidget* Owner)
     tb_Password = addPasswordEdit(this, "tb_Password", 118, 66, 150);
     Label2 = addLabel(this, QStringLiteral("Retype Password: "), 12, 98);
     tb_Password_2 = addPasswordEdit(this, "tb_Password_2", 118, 94, 150);
+    lumarest::nameAfterLabel(tb_Password, Label1);
+    lumarest::nameAfterLabel(tb_Password_2, Label2);
     btnSave = addDefaultButton(this, "btnSave", QStringLiteral("&Save"), 100, 131);
     LumarestButton2 = addCancelButton(this, 188, 131);
 

@@ -10,6 +10,7 @@
 #include <algorithm>
 
 #include "Unit_tools.h"
+#include "platform/AccessibleNames.h"
 #include "platform/FileTimes.h"
 #include "platform/FileTypeIcon.h"
 #include "platform/RichEdit.h"
@@ -31,9 +32,10 @@ const QString kNotUpToDateText = QStringLiteral("Not Up-To-Date!");
 // A labelled field of the dialog: read-only in the button-face colours unless it may be edited.
 QLineEdit* addField(QWidget* parent, const char* name, const QString& label, int labelLeft, int left,
                     int top, int width, bool readOnly = true) {
-    tools::placeLabel(label, parent, labelLeft, top + 3);
+    QLabel* caption = tools::placeLabel(label, parent, labelLeft, top + 3);
     QLineEdit* field = tools::placeEdit(parent, left, top, width);
     field->setObjectName(QLatin1String(name));
+    lumarest::nameAfterLabel(field, caption);
     field->setReadOnly(readOnly);
     tools::setEditColours(field, clBtnFace, tools::clBtnText);
     return field;

@@ -42,6 +42,7 @@ TInsertCharacter::TInsertCharacter(QWidget* Owner)
     CharGrid->setSelectionMode(QAbstractItemView::SingleSelection);
     CharGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     CharGrid->setTabKeyNavigation(false);
+    CharGrid->setAccessibleName(QStringLiteral("Characters"));
 
     Label1 = tools::placeLabel(QStringLiteral("Charactor Index: "), this, 12, 284);
     lbIndex = tools::placeLabel(QStringLiteral("No Character Selected."), this, 112, 284);

@@ -4,6 +4,7 @@
 #include <QLineEdit>
 
 #include "Unit_tools.h"
+#include "platform/AccessibleNames.h"
 #include "tools/Mathcvt.h"
 #include "tools/ToolDialogParts.h"
 
@@ -67,6 +68,7 @@ TInsertNumber::TInsertNumber(QWidget* Owner)
     Label1 = tools::placeLabel(QStringLiteral("Orignal number: "), this, 12, 103);
     Number = tools::placeEdit(this, 98, 100, 165);
     Number->setObjectName(QStringLiteral("Number"));
+    lumarest::nameAfterLabel(Number, Label1);
 
     Label2 = tools::placeLabel(QStringLiteral("Select Convertion Method:"), this, 12, 128);
     Cvrts = new TAutoListBox(this);
@@ -78,6 +80,7 @@ TInsertNumber::TInsertNumber(QWidget* Owner)
                      QStringLiteral("Dec to Bin"), QStringLiteral("Dec to Hex"),
                      QStringLiteral("Hex to Bin"), QStringLiteral("Hex to Dec"),
                      QStringLiteral("Oct to Dec"), QStringLiteral("Dec to Oct")});
+    lumarest::nameAfterLabel(Cvrts, Label2);
 
     btn2 = new TLumarestButton(this);
     btn2->setObjectName(QStringLiteral("btn2"));

@@ -9,6 +9,7 @@
 
 #include "Lumarestlist.h"
 #include "Unit_tools.h"
+#include "platform/AccessibleNames.h"
 #include "platform/StringList.h"
 #include "tools/ToolDialogParts.h"
 #include "tools/Unit_filetypes.h"
@@ -88,9 +89,11 @@ TSetupFileTypes::TSetupFileTypes(QWidget* Owner)
     ExtentionList->setGeometry(12, 16, 117, 109);
     ExtentionList->SetItemColor(16053482);
     ExtentionList->SetFontColor(8404992);
+    lumarest::nameAfterGroup(ExtentionList, GroupBox1);
     Label1 = tools::placeLabel(QStringLiteral("Extention to add ."), GroupBox1, 136, 40);
     TheExt = tools::placeEdit(GroupBox1, 232, 36, 49);
     TheExt->setObjectName(QStringLiteral("TheExt"));
+    lumarest::nameAfterLabel(TheExt, Label1);
     btnAdd = new TLumarestButton(GroupBox1);
     btnAdd->setObjectName(QStringLiteral("btnAdd"));
     btnAdd->setText(QStringLiteral("&Add"));
@@ -110,6 +113,7 @@ TSetupFileTypes::TSetupFileTypes(QWidget* Owner)
     shortcut_list->addItems({QStringLiteral("Desktop"), QStringLiteral("Start Menu"),
                              QStringLiteral("Send To Menu"), QStringLiteral("Favourites Menu")});
     shortcut_list->setCurrentIndex(-1);
+    lumarest::nameAfterGroup(shortcut_list, GroupBox2);
     btnCreateNow = new TLumarestButton(GroupBox2);
     btnCreateNow->setObjectName(QStringLiteral("btnCreateNow"));
     btnCreateNow->setText(QStringLiteral("&Create now"));

@@ -3,6 +3,7 @@
 #include <QPlainTextEdit>
 
 #include "DialogParts.h"
+#include "platform/AccessibleNames.h"
 
 TEditStyles* EditStyles = nullptr;
 
@@ -12,18 +13,22 @@ TEditStyles::TEditStyles(QWidget* owner)
     setFont(QFont("Tahoma", 8));
     setFixedSize(315, 244);
 
-    addLabel(this, "ID", 8, 12);
+    QLabel* ctIDLabel = addLabel(this, "ID", 8, 12);
     ctID = addEdit(this, "ctID", 64, 8, 243);
+    lumarest::nameAfterLabel(ctID, ctIDLabel);
 
-    addLabel(this, "Name: ", 8, 40);
+    QLabel* ctNameLabel = addLabel(this, "Name: ", 8, 40);
     ctName = addEdit(this, "ctName", 64, 36, 243);
+    lumarest::nameAfterLabel(ctName, ctNameLabel);
 
-    addLabel(this, "Class: ", 8, 68);
+    QLabel* ctClassLabel = addLabel(this, "Class: ", 8, 68);
     ctClass = addEdit(this, "ctClass", 64, 64, 243);
+    lumarest::nameAfterLabel(ctClass, ctClassLabel);
 
-    addLabel(this, "Style: ", 8, 96);
+    QLabel* ctStyleLabel = addLabel(this, "Style: ", 8, 96);
     ctStyle = new QPlainTextEdit(this);
     ctStyle->setObjectName("ctStyle");
+    lumarest::nameAfterLabel(ctStyle, ctStyleLabel);
     ctStyle->setGeometry(64, 92, 243, 110);
     ctStyle->setFont(QFont("Courier New", 10));
     ctStyle->setLineWrapMode(QPlainTextEdit::NoWrap);

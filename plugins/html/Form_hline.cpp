@@ -8,6 +8,7 @@
 #include "ColorPickerButton.h"
 #include "DialogParts.h"
 #include "html.h"
+#include "platform/AccessibleNames.h"
 
 THLine* HLine = nullptr;
 
@@ -42,14 +43,16 @@ THLine::THLine(QWidget* owner) : QDialog(owner) {
 
     auto* sizeGroup = new QGroupBox("Line Size", this);
     sizeGroup->setGeometry(8, 6, 260, 96);
-    addLabel(sizeGroup, "Width: ", 12, 26);
+    QLabel* l_widthLabel = addLabel(sizeGroup, "Width: ", 12, 26);
     l_width = addNumberEdit(sizeGroup, "l_width", 60, 22);
+    lumarest::nameAfterLabel(l_width, l_widthLabel);
     l_percent = addRadio(sizeGroup, "l_percent", "Percent of Window", 128, 16);
     RadioButton2 = addRadio(sizeGroup, "RadioButton2", "Pixels.", 128, 38);
     l_percent->setChecked(true);
-    addLabel(sizeGroup, "Height: ", 12, 64);
+    QLabel* l_heightLabel = addLabel(sizeGroup, "Height: ", 12, 64);
     l_height = addNumberEdit(sizeGroup, "l_height", 60, 60);
-    addLabel(sizeGroup, "pixels.", 124, 64);
+    QLabel* l_heightUnit = addLabel(sizeGroup, "pixels.", 124, 64);
+    lumarest::nameAfterLabel(l_height, l_heightLabel, l_heightUnit);
 
     auto* alignGroup = new QGroupBox("Alignment", this);
     alignGroup->setGeometry(8, 106, 260, 48);

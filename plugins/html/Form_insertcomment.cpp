@@ -4,6 +4,7 @@
 
 #include "DialogParts.h"
 #include "html.h"
+#include "platform/AccessibleNames.h"
 
 TInsertComment* InsertComment = nullptr;
 
@@ -12,9 +13,10 @@ TInsertComment::TInsertComment(QWidget* owner) : QDialog(owner) {
     setFont(QFont("Tahoma", 8));
     setFixedSize(415, 190);
 
-    addLabel(this, "Type your comment and press OK.", 8, 8);
+    QLabel* commentLabel = addLabel(this, "Type your comment and press OK.", 8, 8);
     Comment = new QPlainTextEdit(this);
     Comment->setObjectName("Comment");
+    lumarest::nameAfterLabel(Comment, commentLabel);
     Comment->setGeometry(8, 26, 397, 121);
 
     LumarestButton2 = addButton(this, "LumarestButton2", "&Cancel", 239, 157);

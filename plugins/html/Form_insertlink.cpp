@@ -10,6 +10,7 @@
 
 #include "DialogParts.h"
 #include "html.h"
+#include "platform/AccessibleNames.h"
 #include "platform/DropDownField.h"
 #include "platform/MessageBox.h"
 
@@ -82,11 +83,13 @@ TInsertLink::TInsertLink(QWidget* owner) : QDialog(owner) {
     Pages->setGeometry(90, 8, 290, 84);
     auto* webPage = new QWidget(Pages);
     webPage->setObjectName("0");
-    addLabel(webPage, "Link To: ", 0, 4);
+    QLabel* wLinkToLabel = addLabel(webPage, "Link To: ", 0, 4);
     wLinkTo = addEdit(webPage, "wLinkTo", 88, 0, 200);
-    addLabel(webPage, "Target Frame: ", 0, 32);
+    lumarest::nameAfterLabel(wLinkTo, wLinkToLabel);
+    QLabel* wFrameLabel = addLabel(webPage, "Target Frame: ", 0, 32);
     wFrame = new QComboBox(webPage);
     wFrame->setObjectName("wFrame");
+    lumarest::nameAfterLabel(wFrame, wFrameLabel);
     wFrame->setGeometry(88, 28, 200, 21);
     lumarest::makeEditableDropDown(wFrame);
     wFrame->addItems({"_blank", "_parent", "_self", "_top"});
@@ -95,18 +98,22 @@ TInsertLink::TInsertLink(QWidget* owner) : QDialog(owner) {
 
     auto* emailPage = new QWidget(Pages);
     emailPage->setObjectName("1");
-    addLabel(emailPage, "E-Mail Address: ", 0, 4);
+    QLabel* eLinkToLabel = addLabel(emailPage, "E-Mail Address: ", 0, 4);
     eLinkTo = addEdit(emailPage, "eLinkTo", 88, 0, 200);
-    addLabel(emailPage, "Subject: ", 0, 32);
+    lumarest::nameAfterLabel(eLinkTo, eLinkToLabel);
+    QLabel* eSebjectLabel = addLabel(emailPage, "Subject: ", 0, 32);
     eSebject = addEdit(emailPage, "eSebject", 88, 28, 200);
-    addLabel(emailPage, "Body: ", 0, 60);
+    lumarest::nameAfterLabel(eSebject, eSebjectLabel);
+    QLabel* eBodyLabel = addLabel(emailPage, "Body: ", 0, 60);
     eBody = addEdit(emailPage, "eBody", 88, 56, 200);
+    lumarest::nameAfterLabel(eBody, eBodyLabel);
     Pages->addWidget(emailPage);
 
     auto* common = new QGroupBox("Common Elements", this);
     common->setGeometry(90, 96, 290, 52);
-    addLabel(common, "Link text: ", 8, 24);
+    QLabel* cLinkTextLabel = addLabel(common, "Link text: ", 8, 24);
     cLinkText = addEdit(common, "cLinkText", 88, 20, 192);
+    lumarest::nameAfterLabel(cLinkText, cLinkTextLabel);
 
     LumarestButton1 = addButton(this, "LumarestButton1", "&Style", 90, 157);
     LumarestButton3 = addButton(this, "LumarestButton3", "&Cancel", 214, 157);

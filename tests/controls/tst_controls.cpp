@@ -106,6 +106,55 @@ TEST(AutoListBox, ArrowsWithNothingSelectedSelectTheCurrentEntry) {
     }
 }
 
+// Home, End, Page Up and Page Down select the entry they lead to also when the focus does not move,
+// as a list box does: Home on an unselected first entry selects it, so that Home then Down is the
+// second entry and not the first. Down alone still selects the only entry of a list of one.
+TEST(AutoListBox, JumpKeysSelectTheirEntryAlsoWhereTheFocusIs) {
+    struct Case {
+        QStringList items;
+        int current; // made current without a selection (-1: the selection's row)
+        int selected;
+        QList<Qt::Key> keys;
+        QString expected;
+    };
+    const QStringList abc{"a", "b", "c"};
+    const Case cases[] = {
+        {abc, 0, -1, {Qt::Key_Home}, "a"},
+        {abc, 0, -1, {Qt::Key_Home, Qt::Key_Down}, "b"},
+        {abc, 2, -1, {Qt::Key_End, Qt::Key_Up}, "b"},
+        {abc, 0, -1, {Qt::Key_PageUp, Qt::Key_Down}, "b"},
+        {abc, 2, -1, {Qt::Key_PageDown, Qt::Key_Up}, "b"},
+        {abc, 1, -1, {Qt::Key_Home, Qt::Key_Down, Qt::Key_Down}, "c"},
+        {abc, -1, 2, {Qt::Key_Home}, "a"},
+        {abc, -1, 0, {Qt::Key_End}, "c"},
+        {{"only"}, 0, -1, {Qt::Key_Down}, "only"},
+        {{"only"}, 0, -1, {Qt::Key_Home}, "only"},
+        {{"only"}, 0, -1, {Qt::Key_End}, "only"},
+        {{"only"}, 0, -1, {Qt::Key_PageUp}, "only"},
+        {{"only"}, 0, -1, {Qt::Key_PageDown}, "only"},
+        {{"only"}, 0, -1, {Qt::Key_Home, Qt::Key_Down}, "only"},
+    };
+    for (const auto& c : cases) {
+        QStringList keyNames;
+        for (Qt::Key key : c.keys)
+            keyNames << QKeySequence(key).toString();
+        SCOPED_TRACE(QString("%1, current %2, selected %3, %4")
+                         .arg(c.items.join(','))
+                         .arg(c.current)
+                         .arg(c.selected)
+                         .arg(keyNames.join(' '))
+                         .toStdString());
+        ShownList shown(c.items, c.selected);
+        TAutoListBox* list = shown.list;
+        if (c.current >= 0)
+            list->selectionModel()->setCurrentIndex(list->model()->index(c.current, 0),
+                                                    QItemSelectionModel::NoUpdate);
+        for (Qt::Key key : c.keys)
+            QTest::keyClick(list, key);
+        EXPECT_EQ(list->Selected().toStdString(), c.expected.toStdString());
+    }
+}
+
 // Every item is 20 pixels high whatever the font, so the forms' lists show the rows they were
 // sized for.
 TEST(AutoListBox, ItemsAreTwentyPixelsHigh) {

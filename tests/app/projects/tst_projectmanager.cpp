@@ -202,6 +202,39 @@ TEST_F(ProjectManagerTest, OpenListedFiles) {
     EXPECT_EQ(entries(), QStringList({"doc.txt", gone}));
 }
 
+// Would catch: the only entry of a project out of reach of the arrow keys, Enter on the selected
+// entry not opening it as a double-click does, or glyph buttons that Tab never reaches, which
+// leave a keyboard user no way to add, remove or open a file.
+TEST_F(ProjectManagerTest, KeysAloneOpenAListedFile) {
+    const QString doc = writeFile(workFolder() + "doc.txt", "document text");
+    const QString project = writeFile(workFolder() + "one.lpj", doc.toUtf8() + "\r\n");
+    ASSERT_TRUE(OpenDocumentFile(project));
+    QApplication::setActiveWindow(ProjectManager);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(ProjectManager));
+    QListWidget* list = ProjectManager->ProjectList;
+    list->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), list);
+    // Tab goes round the enabled buttons and back to the list; Open waits for a selection.
+    EXPECT_EQ(tabWalk(ProjectManager), QStringList({"RxSpeedButton1", "RxSpeedButton3", "RxSpeedButton4"}));
+    ASSERT_EQ(QApplication::focusWidget(), list);
+
+    QTest::keyClick(list, Qt::Key_Down);
+    EXPECT_EQ(list->selectedItems().size(), 1);
+    EXPECT_TRUE(ProjectManager->btnOpen->isEnabled());
+    QTest::keyClick(list, Qt::Key_Return);
+    EXPECT_EQ(editor()->text(), "document text");
+    EXPECT_EQ(MainForm->CurrentFileName, doc);
+
+    // The Open button by the keyboard: Space presses it, and so does Enter.
+    QApplication::setActiveWindow(ProjectManager);
+    ProjectManager->btnOpen->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), ProjectManager->btnOpen);
+    QSignalSpy clicks(ProjectManager->btnOpen, &QAbstractButton::clicked);
+    QTest::keyClick(ProjectManager->btnOpen, Qt::Key_Space);
+    QTest::keyClick(ProjectManager->btnOpen, Qt::Key_Return);
+    EXPECT_EQ(clicks.size(), 2);
+}
+
 // Would catch: "Update Project" offered for a project without a name or without changes, Save As
 // without the default extension or the project filter, the dialogs left with the project's filter,
 // or an update that writes elsewhere than the saved name.

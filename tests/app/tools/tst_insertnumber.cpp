@@ -77,6 +77,26 @@ TEST_F(InsertNumberTest, InsertReplacesTheSelection) {
     EXPECT_EQ(GetDocumentState(), DocumentUnsaved);
 }
 
+// The keyboard alone: a number, Tab to the methods, Home and Down three times pick the fourth
+// method, and Enter inserts its result. A Home that left the first method unselected made the
+// first Down select it, and the third picked "Dec to Bin".
+TEST_F(InsertNumberTest, HomeThenDownsPickTheMethodsInOrder) {
+    ModalDriver driver;
+    driver.on<TInsertNumber>("insert number", [](TInsertNumber* d) {
+        typeInto(d->Number, "255");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        ASSERT_EQ(QApplication::focusWidget(), d->Cvrts);
+        QTest::keyClick(d->Cvrts, Qt::Key_Home);
+        for (int i = 0; i < 3; ++i)
+            QTest::keyClick(d->Cvrts, Qt::Key_Down);
+        EXPECT_EQ(d->Cvrts->Selected(), "Dec to Hex");
+        QTest::keyClick(d->Cvrts, Qt::Key_Return);
+    });
+    chooseNumberConversion();
+    EXPECT_TRUE(driver.waitDone());
+    EXPECT_EQ(editor()->text(), "FF");
+}
+
 // Display shows the result and keeps the dialog open for more conversions; leaving it with
 // Cancel inserts nothing.
 TEST_F(InsertNumberTest, DisplayShowsAndStays) {
