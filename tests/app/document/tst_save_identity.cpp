@@ -572,6 +572,10 @@ TEST_F(SaveIdentity, SetUserIdSurvivesAnInPlaceSaveByTheOwner) {
     ASSERT_EQ(::chmod(native(path).constData(), 04755), 0);
     ASSERT_EQ(::chown(native(folder).constData(), kNobody, kNoGroup), 0);
     openToOthers(workFolder(), QFileInfo(homeFolder()).absolutePath());
+    // A cache folder that user may use, as on any machine.
+    openToOthers(homeFolder(), QFileInfo(homeFolder()).absolutePath());
+    QDir().mkpath(homeFolder() + "/.cache");
+    ::chmod(native(homeFolder() + "/.cache").constData(), 0777);
     ASSERT_TRUE(OpenDocumentFile(path));
     type("new ");
     bool saved = false;
