@@ -104,10 +104,11 @@ void TMainForm::SaveCopy1Click(QObject* Sender) {
     // Only the file is written: the document keeps its name, state, caption and history.
     const lumarest::WriteOutcome saved = saveEditorToFile(GetSaveDialogFileName());
     if (!saved) {
-        ShowMessageBox(
-            "Sorry but Lumarest Notepad failed to save a copy of the document.\n\nPlease review the "
-            "Path/FileName you selected and try again!",
-            "Please try again!", MB_OK | MB_ICONERROR);
+        if (!reportWriteRefusal(GetSaveDialogFileName(), saved))
+            ShowMessageBox(
+                "Sorry but Lumarest Notepad failed to save a copy of the document.\n\nPlease review the "
+                "Path/FileName you selected and try again!",
+                "Please try again!", MB_OK | MB_ICONERROR);
         if (saved.damaged) reportDamagedFile(GetSaveDialogFileName(), saved.keptCopy);
     }
 }

@@ -82,6 +82,34 @@ void reportDamagedFile(const QString& fileName, const QString& keptCopy) {
                    "The file may be damaged!", MB_OK | MB_ICONERROR);
 }
 
+bool reportWriteRefusal(const QString& fileName, const lumarest::WriteOutcome& outcome) {
+    using Refusal = lumarest::WriteOutcome::Refusal;
+    switch (outcome.refusal) {
+    case Refusal::None:
+        return false;
+    case Refusal::OldContentNotKept: {
+        QStringList folders;
+        for (const QString& folder : outcome.keepFoldersTried)
+            folders << quotedName(folder);
+        ShowMessageBox("Lumarest Notepad did not save the file " + quotedName(fileName) +
+                           ", which has to be written in place: its content from before the save could "
+                           "not be kept aside until the new content is written.  It was tried in " +
+                           folders.join(" and in ") +
+                           ".\n\nThe file has not been changed.  Make room in one of these folders and "
+                           "try again, or save the document under another name.",
+                       "The old content could not be kept!", MB_OK | MB_ICONERROR);
+        return true;
+    }
+    case Refusal::InUse:
+        ShowMessageBox("Lumarest Notepad did not save the file " + quotedName(fileName) +
+                           " because another save is writing it just now.\n\nThe file has not been "
+                           "changed by this save.  Please try again in a moment!",
+                       "The file is being written!", MB_OK | MB_ICONERROR);
+        return true;
+    }
+    return false;
+}
+
 // ---- The editor and the document ----------------------------------------------------------------
 
 lumarest::RichEdit* GetEditor() {
@@ -209,7 +237,7 @@ bool SaveDocumentAs() {
 bool SaveDocumentToFile(const QString& fileName) {
     const lumarest::WriteOutcome saved = saveEditorToFile(fileName);
     if (!saved) {
-        reportFailedSave(fileName);
+        if (!reportWriteRefusal(fileName, saved)) reportFailedSave(fileName);
         if (saved.damaged) reportDamagedFile(fileName, saved.keptCopy);
         return false;
     }

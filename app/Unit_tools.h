@@ -55,6 +55,10 @@ lumarest::WriteOutcome saveEditorToFile(const QString& fileName);
 // Tells the user that an in-place write failed half way: the file may be damaged, its old content
 // is kept in keptCopy.
 void reportDamagedFile(const QString& fileName, const QString& keptCopy);
+// Tells the user why a file that could be written was left as it was, where the writer says more
+// than that it failed (the old content could not be kept aside, another save was writing it). False,
+// and nothing shown, for any other failure: the caller reports it.
+bool reportWriteRefusal(const QString& fileName, const lumarest::WriteOutcome& outcome);
 
 // ---- Plain text files (always 8-bit text, CR LF after every line) ---------------------------------
 // The text is bytes as they are in the file, in whatever code page it is written.

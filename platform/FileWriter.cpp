@@ -10,12 +10,15 @@
 #include <QRandomGenerator>
 
 #include <cerrno>
+#include <chrono>
 #include <climits>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
+#include <thread>
 #include <unistd.h>
 
 namespace lumarest {
@@ -24,6 +27,8 @@ namespace {
 // ---- Names ---------------------------------------------------------------------------------------
 
 constexpr char kTemporaryMarker[] = ".lumarest-save-";
+// Old content kept beside a file written in place, when the cache folder cannot take it.
+constexpr char kKeptCopyMarker[] = ".lumarest-old-";
 constexpr int kRandomLetters = 8;
 constexpr char kRandomAlphabet[] = "abcdefghijklmnopqrstuvwxyz0123456789";
 // Links followed at one name before giving up, as the kernel does (MAXSYMLINKS).
@@ -49,11 +54,22 @@ QByteArray shortened(QByteArray name, qsizetype room) {
     return name;
 }
 
-// The start of the temporary names of a file: hidden, naming the file and what they are, short
-// enough that the random letters still fit in a name the file system takes.
+// The start of the names of a file's temporary files (or kept copies): hidden, naming the file and
+// what they are, short enough that the random letters still fit in a name the file system takes.
+QByteArray hiddenPrefix(const QByteArray& target, const QByteArray& marker) {
+    const qsizetype room = kNameMax - 1 - marker.size() - kRandomLetters;
+    return folderOf(target) + "/." + shortened(fileNameOf(target), room) + marker;
+}
+
 QByteArray temporaryPrefix(const QByteArray& target) {
-    const qsizetype room = kNameMax - 1 - qsizetype(sizeof kTemporaryMarker - 1) - kRandomLetters;
-    return folderOf(target) + "/." + shortened(fileNameOf(target), room) + kTemporaryMarker;
+    return hiddenPrefix(target, kTemporaryMarker);
+}
+
+QByteArray randomLetters() {
+    QByteArray letters;
+    for (int i = 0; i < kRandomLetters; ++i)
+        letters += kRandomAlphabet[QRandomGenerator::global()->bounded(int(sizeof kRandomAlphabet - 1))];
+    return letters;
 }
 
 bool isTemporaryName(const QByteArray& name, const QByteArray& prefix) {
@@ -63,31 +79,51 @@ bool isTemporaryName(const QByteArray& name, const QByteArray& prefix) {
     return true;
 }
 
-// A new file with a name no other file has; -1 (errno set) when the folder takes none.
+// A new file with a name no other file has, locked (flock) until it is closed, so that the clean-up
+// of another save leaves it alone; -1 (errno set) when the folder takes none. A file system without
+// locks gets its temporary file all the same.
 int createTemporary(const QByteArray& prefix, mode_t mode, QByteArray& created) {
     for (int attempt = 0; attempt < 100; ++attempt) {
-        created = prefix;
-        for (int i = 0; i < kRandomLetters; ++i)
-            created += kRandomAlphabet[QRandomGenerator::global()->bounded(int(sizeof kRandomAlphabet - 1))];
+        created = prefix + randomLetters();
         const int fd =
             ::open(created.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
-        if (fd >= 0 || errno != EEXIST) return fd;
+        if (fd < 0 && errno == EEXIST) continue;
+        if (fd < 0) return fd;
+        // A clean-up that locked the new file before this save did has removed it: another name.
+        struct stat status {};
+        if (::flock(fd, LOCK_EX) == 0 && ::fstat(fd, &status) == 0 && status.st_nlink == 0) {
+            ::close(fd);
+            continue;
+        }
+        return fd;
     }
     return -1;
 }
 
 // Removes what killed saves of the same file left: regular files of this user named exactly as its
-// temporary files are, and nothing else.
+// temporary files are, and nothing else. A file that a running save holds locked is its temporary
+// file: it stays. Kept copies of old content (kKeptCopyMarker) are never removed here: one that a
+// killed in-place save left may hold the only old content.
 void removeLeftovers(const QByteArray& prefix) {
     DIR* folder = ::opendir(folderOf(prefix).constData());
     if (!folder) return;
     const QByteArray namePrefix = fileNameOf(prefix);
     while (const dirent* entry = ::readdir(folder)) {
         if (!isTemporaryName(QByteArray(entry->d_name), namePrefix)) continue;
-        struct stat status {};
-        if (::fstatat(::dirfd(folder), entry->d_name, &status, AT_SYMLINK_NOFOLLOW) == 0 &&
-            S_ISREG(status.st_mode) && status.st_uid == ::geteuid())
+        // Read and write where allowed: some network file systems lock only files open for writing.
+        const int flags = O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+        int fd = ::openat(::dirfd(folder), entry->d_name, O_RDWR | flags);
+        if (fd < 0) fd = ::openat(::dirfd(folder), entry->d_name, O_RDONLY | flags);
+        if (fd < 0) continue;
+        struct stat held {
+        }, named{};
+        // The name must still be the file locked: it is removed by name.
+        if (::fstat(fd, &held) == 0 && S_ISREG(held.st_mode) && held.st_uid == ::geteuid() &&
+            ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+            ::fstatat(::dirfd(folder), entry->d_name, &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+            named.st_dev == held.st_dev && named.st_ino == held.st_ino)
             ::unlinkat(::dirfd(folder), entry->d_name, 0);
+        ::close(fd);
     }
     ::closedir(folder);
 }
@@ -250,31 +286,117 @@ bool copyBytes(int from, int to, off_t size) {
     return true;
 }
 
-// Copies the open file's content to a new private file in keptCopiesFolder(), on the disk before
-// any byte of the file changes. Empty when no copy could be kept.
-QByteArray keepCopy(int fd, const QByteArray& target, off_t size) {
-    const QByteArray folder = nativeFileName(keptCopiesFolder());
-    QDir().mkpath(QFileInfo(keptCopiesFolder()).absolutePath());
-    if (::mkdir(folder.constData(), 0700) != 0 && errno != EEXIST) return QByteArray();
-    const QByteArray stamp = QDateTime::currentDateTime().toString("yyyyMMdd-hhmmss").toLatin1();
-    const QByteArray start =
-        folder + "/backup-of-" + shortened(fileNameOf(target), kNameMax - 40) + '-' + stamp;
-    for (int attempt = 1; attempt < 100; ++attempt) {
-        const QByteArray copy = attempt == 1 ? start : start + '-' + QByteArray::number(attempt);
-        const int out = ::open(copy.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-        if (out < 0 && errno == EEXIST) continue;
-        if (out < 0) return QByteArray();
-        const bool kept = copyBytes(fd, out, size) && ::fsync(out) == 0;
-        if (::close(out) == 0 && kept && syncFolder(folder)) return copy;
-        ::unlink(copy.constData());
-        return QByteArray();
+// The old content of a file being written in place, kept in a private file until the new content
+// is on the disk. The folder it is in is held open: the copy is made and removed relative to it.
+class KeptCopy {
+public:
+    KeptCopy() = default;
+    KeptCopy(const KeptCopy&) = delete;
+    KeptCopy& operator=(const KeptCopy&) = delete;
+    ~KeptCopy() {
+        if (m_folder >= 0) ::close(m_folder);
     }
-    return QByteArray();
+    bool isKept() const { return !m_name.isEmpty(); }
+    QByteArray path() const { return m_shownFolder + '/' + m_name; }
+    void remove() { ::unlinkat(m_folder, m_name.constData(), 0); }
+
+    // Copies size bytes of the open file to a new file (0600) in the folder held open as folder (taken
+    // over), under the first free name nameFor(attempt) gives; synced with its folder before it counts.
+    bool make(int folder, const QByteArray& shownFolder, const std::function<QByteArray(int)>& nameFor,
+              int from, off_t size) {
+        if (m_folder >= 0) ::close(m_folder);
+        m_folder = folder;
+        m_shownFolder = shownFolder;
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            const QByteArray name = nameFor(attempt);
+            const int out = ::openat(folder, name.constData(),
+                                     O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+            if (out < 0 && errno == EEXIST) continue;
+            if (out < 0) return false;
+            const bool copied = copyBytes(from, out, size) && ::fsync(out) == 0;
+            if (::close(out) == 0 && copied && (::fsync(folder) == 0 || errno == EINVAL)) {
+                m_name = name;
+                return true;
+            }
+            ::unlinkat(folder, name.constData(), 0); // a disk too small, over quota, ...
+            return false;
+        }
+        return false;
+    }
+
+private:
+    int m_folder = -1;
+    QByteArray m_shownFolder, m_name;
+};
+
+// keptCopiesFolder() opened, never through a link, and only when it is the user's own; made private
+// where it was not. Its own folder is made only where this user may make it (root running with a
+// user's home makes no folder there). -1 when there is no such folder.
+int openKeptCopiesFolder() {
+    const QByteArray folder = nativeFileName(keptCopiesFolder());
+    const QByteArray cache = folderOf(folder);
+    struct stat status {};
+    if (::stat(folderOf(cache).constData(), &status) == 0 && status.st_uid == ::geteuid())
+        ::mkdir(cache.constData(), 0700);
+    const int parent = ::open(cache.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (parent < 0) return -1;
+    const QByteArray name = fileNameOf(folder);
+    ::mkdirat(parent, name.constData(), 0700);
+    const int fd = ::openat(parent, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    ::close(parent);
+    if (fd < 0) return -1;
+    if (::fstat(fd, &status) != 0 || status.st_uid != ::geteuid() ||
+        ((status.st_mode & 077) && ::fchmod(fd, 0700) != 0)) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
 }
 
-// Writes an existing file in place: the new length counted first (write() runs twice), the space
-// for it reserved, the old content kept until the new is on the disk. Until the first byte is
-// written a failure leaves the file as it was; after, it is reported as damage with the copy.
+// Copies the open file's content where it can be kept: in keptCopiesFolder(), else beside the file;
+// on the disk before any byte of the file changes. The folders tried in vain are added to tried.
+bool keepCopy(int fd, const QByteArray& target, off_t size, KeptCopy& copy, QStringList& tried) {
+    const QByteArray cache = nativeFileName(keptCopiesFolder());
+    const int cacheFolder = openKeptCopiesFolder();
+    if (cacheFolder >= 0) {
+        const QByteArray stamp = QDateTime::currentDateTime().toString("yyyyMMdd-hhmmss").toLatin1();
+        const QByteArray start = "backup-of-" + shortened(fileNameOf(target), kNameMax - 40) + '-' + stamp;
+        auto nameFor = [&](int attempt) {
+            return attempt == 0 ? start : start + '-' + QByteArray::number(attempt + 1);
+        };
+        if (copy.make(cacheFolder, cache, nameFor, fd, size)) return true;
+    }
+    tried << textcodec::toQStringKeepingBytes(cache);
+
+    const QByteArray folder = folderOf(target);
+    const int besideFolder = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const QByteArray prefix = fileNameOf(hiddenPrefix(target, kKeptCopyMarker));
+    if (besideFolder >= 0 &&
+        copy.make(
+            besideFolder, folder, [&](int) { return prefix + randomLetters(); }, fd, size))
+        return true;
+    tried << textcodec::toQStringKeepingBytes(folder);
+    return false;
+}
+
+// Locks the open file against other in-place writes (flock), waiting a while for one that runs.
+// False only when another writer held it all that time; a file system without locks is written
+// unlocked.
+bool lockForWriting(int fd) {
+    constexpr auto kLongestWait = std::chrono::seconds(2);
+    const auto deadline = std::chrono::steady_clock::now() + kLongestWait;
+    while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        if (errno != EWOULDBLOCK && errno != EINTR) return true;
+        if (std::chrono::steady_clock::now() >= deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return true;
+}
+
+// Writes an existing file in place: locked for the whole write, the new length counted first
+// (write() runs twice), the space for it reserved, the old content kept until the new is on the
+// disk, the set-ID bits set again. Until the first byte is written a failure leaves the file as it
+// was; after, it is reported as damage with the copy.
 WriteOutcome writeInPlace(const QByteArray& target, const std::function<bool(QIODevice&)>& write) {
     WriteOutcome outcome;
     // Read too: the old content is copied through the same handle.
@@ -287,6 +409,10 @@ WriteOutcome writeInPlace(const QByteArray& target, const std::function<bool(QIO
     struct stat status {};
     if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) return fail();
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    if (!lockForWriting(fd)) {
+        outcome.refusal = WriteOutcome::Refusal::InUse;
+        return fail();
+    }
 
     ByteCounter counter;
     if (!write(counter)) return fail();
@@ -301,28 +427,40 @@ WriteOutcome writeInPlace(const QByteArray& target, const std::function<bool(QIO
         if (::fstat(fd, &now) == 0 && now.st_size < reserved)
             ::fallocate(fd, FALLOC_FL_PUNCH_HOLE | FALLOC_FL_KEEP_SIZE, now.st_size, reserved - now.st_size);
     };
-    const QByteArray copy = keepCopy(fd, target, status.st_size);
-    if (copy.isEmpty()) {
+    KeptCopy copy;
+    if (!keepCopy(fd, target, status.st_size, copy, outcome.keepFoldersTried)) {
         releaseReserve();
+        outcome.refusal = WriteOutcome::Refusal::OldContentNotKept;
         return fail();
     }
 
+    // Writing clears the set-user-ID and set-group-ID bits of a file that root does not write; its
+    // owner sets them again (another user may not, as with any write).
+    const bool setIds = (status.st_mode & (S_ISUID | S_ISGID)) && status.st_uid == ::geteuid();
     qint64 written = 0;
     const bool done = ::lseek(fd, 0, SEEK_SET) == 0 && writeAndSync(fd, write, &written) &&
-                      ::ftruncate(fd, off_t(written)) == 0 && ::fsync(fd) == 0;
+                      ::ftruncate(fd, off_t(written)) == 0 &&
+                      (!setIds || ::fchmod(fd, status.st_mode & 07777) == 0) && ::fsync(fd) == 0;
     if (!done) releaseReserve();
     if (::close(fd) == 0 && done) {
-        ::unlink(copy.constData());
+        copy.remove();
         outcome.written = true;
     } else {
         outcome.damaged = true;
-        outcome.keptCopy = textcodec::toQStringKeepingBytes(copy);
+        outcome.keptCopy = textcodec::toQStringKeepingBytes(copy.path());
     }
     return outcome;
 }
 
 bool folderTakesNoFile(int error) {
     return error == EACCES || error == EPERM || error == EROFS;
+}
+
+// A rename over the file refused for a reason that writing the file itself does not share: a
+// folder that takes no new file, a sticky folder (/tmp) that keeps another user's file, a file
+// mounted at its name (EBUSY; containers mount /etc/hosts so).
+bool renameRefused(int error) {
+    return folderTakesNoFile(error) || error == EBUSY;
 }
 
 } // namespace
@@ -360,8 +498,8 @@ WriteOutcome replaceFileContent(const QString& path, const std::function<bool(QI
         return outcome;
     }
     auto dropTemporary = [&] {
+        ::unlink(temporary.constData()); // while still locked: no other save's file goes by its name
         ::close(fd);
-        ::unlink(temporary.constData());
     };
     if (exists) {
         // The permissions exactly (the umask does not apply to them), and all else the file is.
@@ -377,18 +515,19 @@ WriteOutcome replaceFileContent(const QString& path, const std::function<bool(QI
     // Writing clears the set-user-ID and set-group-ID bits of a file that root does not write: they
     // are set again once the content is in.
     const bool setIds = exists && (existing.st_mode & (S_ISUID | S_ISGID));
-    bool written = writeAndSync(fd, write) && (!setIds || ::fchmod(fd, existing.st_mode & 07777) == 0);
-    written = ::close(fd) == 0 && written;
+    const bool written = writeAndSync(fd, write) && (!setIds || ::fchmod(fd, existing.st_mode & 07777) == 0);
     if (!written) {
-        ::unlink(temporary.constData());
+        dropTemporary();
         return outcome;
     }
+    // Still open, so still locked: no clean-up of another save takes it away before the rename.
     if (::rename(temporary.constData(), target.constData()) != 0) {
-        // A sticky folder (/tmp) refuses to replace another user's file that this one may write.
-        const bool refused = folderTakesNoFile(errno);
-        ::unlink(temporary.constData());
+        const bool refused = renameRefused(errno);
+        dropTemporary();
         return refused && inPlaceWhenNeeded && exists ? inPlace() : outcome;
     }
+    // The content was synced above: a close can report nothing more about it.
+    ::close(fd);
     outcome.written = syncFolder(folderOf(target));
     removeLeftovers(prefix);
     return outcome;
@@ -422,9 +561,8 @@ bool writeBackupInPlace(const QByteArray& backup, const QByteArray& document, co
     if (fd < 0) return false;
     struct stat status {};
     const bool reusable = ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && status.st_nlink == 1 &&
-                          status.st_uid == ::geteuid() && takeDocumentsRights(fd, document, doc) &&
-                          ::ftruncate(fd, 0) == 0;
-    if (!reusable) {
+                          status.st_uid == ::geteuid() && takeDocumentsRights(fd, document, doc);
+    if (!reusable || !lockForWriting(fd) || ::ftruncate(fd, 0) != 0) {
         ::close(fd);
         return false;
     }
@@ -454,11 +592,14 @@ bool writeBackupFile(const QString& backupPath, const QString& documentPath,
         ::unlink(temporary.constData());
         return false;
     }
-    // The rename replaces whatever stands at the name (a link among them) and follows nothing.
-    if (!writeThrough(fd, write) || ::rename(temporary.constData(), backup.constData()) != 0) {
+    // The rename replaces whatever stands at the name (a link among them) and follows nothing. The
+    // temporary file stays open, so locked, until it took the name.
+    if (!writeAndSync(fd, write) || ::rename(temporary.constData(), backup.constData()) != 0) {
         ::unlink(temporary.constData());
+        ::close(fd);
         return false;
     }
+    ::close(fd); // synced above: nothing more to learn from the close
     syncFolder(folderOf(backup));
     removeLeftovers(prefix);
     return true;

@@ -69,34 +69,26 @@ QByteArray aclGivingNobodyWrite() {
     return acl;
 }
 
-// A small file system of its own in a folder, seen by this thread only: a tmpfs mounted in a mount
-// namespace the thread enters (the document layer works on this thread). Everything goes at the end:
-// the mount, and the namespace, as the thread goes back to the one it came from.
-class SmallFileSystem {
+// Mounts seen by this thread only: a mount namespace the thread enters (the document layer works on
+// this thread), with a small file system of its own in a folder or a file mounted over another
+// name. Everything goes at the end: the mounts, and the namespace, as the thread goes back to the
+// one it came from.
+class PrivateMounts {
 public:
-    SmallFileSystem(const QString& folder, qint64 bytes) : m_folder(native(folder)) {
+    PrivateMounts() {
         m_previous = ::open("/proc/thread-self/ns/mnt", O_RDONLY | O_CLOEXEC);
         m_workingFolder = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        QDir().mkpath(folder);
         if (m_previous < 0 || ::unshare(CLONE_NEWNS) != 0) {
             fail("unshare");
             return;
         }
         m_entered = true;
         // Nothing mounted from here reaches the namespace the rest of the machine uses.
-        if (::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) {
-            fail("private mounts");
-            return;
-        }
-        const QByteArray options = "size=" + QByteArray::number(bytes) + ",mode=0755";
-        if (::mount("tmpfs", m_folder.constData(), "tmpfs", 0, options.constData()) != 0) {
-            fail("mount");
-            return;
-        }
-        m_mounted = true;
+        if (::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) fail("private mounts");
     }
-    ~SmallFileSystem() {
-        if (m_mounted) ::umount2(m_folder.constData(), MNT_DETACH);
+    ~PrivateMounts() {
+        for (auto mount = m_mounts.crbegin(); mount != m_mounts.crend(); ++mount)
+            ::umount2(mount->constData(), MNT_DETACH);
         if (m_entered) {
             // A thread that Qt started meanwhile shares this thread's root and current folder, and
             // the kernel lets only a thread with folders of its own change mount namespace.
@@ -108,16 +100,36 @@ public:
         for (const int fd : {m_previous, m_workingFolder})
             if (fd >= 0) ::close(fd);
     }
-    bool mounted() const { return m_mounted; }
+    // A tmpfs of the given size in the folder (made when missing).
+    bool mountSmallFileSystem(const QString& folder, qint64 bytes) {
+        QDir().mkpath(folder);
+        const QByteArray options = "size=" + QByteArray::number(bytes) + ",mode=0755";
+        return add(::mount("tmpfs", native(folder).constData(), "tmpfs", 0, options.constData()), folder);
+    }
+    // The file shown at another file's name, as containers mount /etc/hosts.
+    bool bind(const QString& file, const QString& onto) {
+        return add(::mount(native(file).constData(), native(onto).constData(), nullptr, MS_BIND, nullptr),
+                   onto);
+    }
+    bool ready() const { return m_error.isEmpty(); }
     QString error() const { return m_error; }
 
 private:
+    bool add(int result, const QString& mountPoint) {
+        if (!ready()) return false;
+        if (result != 0) {
+            fail("mount");
+            return false;
+        }
+        m_mounts << native(mountPoint);
+        return true;
+    }
     void fail(const char* step) {
         m_error = QString::fromLatin1(step) + ": " + QString::fromLocal8Bit(strerror(errno));
     }
-    QByteArray m_folder;
+    QList<QByteArray> m_mounts;
     int m_previous = -1, m_workingFolder = -1;
-    bool m_entered = false, m_mounted = false;
+    bool m_entered = false;
     QString m_error;
 };
 
@@ -328,7 +340,8 @@ TEST_F(SaveIdentity, LeftoversOfKilledSavesAreRemoved) {
         const QString path = writeFile(folder + "doc.txt", "old");
         const QString own = writeFile(folder + ".doc.txt.lumarest-save-k1ll3d00", "half");
         QStringList kept = {".doc.txt.lumarest-save-k1ll3d00.txt", ".doc.txt.lumarest-save-short",
-                            ".other.txt.lumarest-save-k1ll3d00", ".doc.txt.lumarest-save-l1nk0000", "doc.txt"};
+                            ".other.txt.lumarest-save-k1ll3d00", ".doc.txt.lumarest-save-l1nk0000",
+                            "doc.txt"};
         for (const QString& name : kept.mid(0, 3))
             writeFile(folder + name, "not ours");
         ASSERT_EQ(::symlink("doc.txt", native(folder + kept[3]).constData()), 0);
@@ -354,8 +367,8 @@ TEST_F(SaveIdentity, FullDiskFailsBeforeTheFileChanges) {
     if (geteuid() != 0)
         GTEST_SKIP() << "a small file system of the test's own (tmpfs in a mount namespace) needs root";
     const QString small = workFolder() + "small";
-    SmallFileSystem fileSystem(small, 256 * 1024);
-    ASSERT_TRUE(fileSystem.mounted()) << fileSystem.error().toStdString();
+    PrivateMounts mounts;
+    ASSERT_TRUE(mounts.mountSmallFileSystem(small, 256 * 1024)) << mounts.error().toStdString();
     const QByteArray old = QByteArray(40000, 'o') + "\r\n";
     const QString path = writeFile(small + "/doc.txt", old);
     ::chmod(native(path).constData(), 0666);
@@ -422,4 +435,157 @@ TEST_F(SaveIdentity, FailedInPlaceWriteTellsWhereTheOldContentIs) {
     EXPECT_EQ(readFile(copy), "the old content\r\n");
     EXPECT_EQ(modeOf(copy), mode_t(0600));
     EXPECT_EQ(GetDocumentState(), DocumentNotUpToDate);
+}
+
+// A file mounted over another name (containers mount /etc/hosts so) cannot be renamed over: it is
+// written in place, and nothing is left beside either name.
+TEST_F(SaveIdentity, FileMountedAtItsNameSaves) {
+    if (geteuid() != 0) GTEST_SKIP() << "a mount of the test's own (in a mount namespace) needs root";
+    const QString source = writeFile(workFolder() + "real/hosts", "old");
+    const QString mounted = writeFile(workFolder() + "mounted/hosts", "stand-in");
+    PrivateMounts mounts;
+    ASSERT_TRUE(mounts.bind(source, mounted)) << mounts.error().toStdString();
+    editAndSave(mounted);
+    EXPECT_EQ(readFile(mounted), "new old");
+    EXPECT_EQ(readFile(source), "new old");
+    EXPECT_EQ(folderEntries(workFolder() + "mounted"), QStringList{"hosts"});
+    EXPECT_EQ(folderEntries(workFolder() + "real"), QStringList{"hosts"});
+    EXPECT_EQ(keptCopies(), QStringList());
+}
+
+// A document written in place keeps its old content beside it while it is written when the cache
+// folder cannot take it; once saved, nothing is left there. The cache folder is used only when it
+// is the user's own.
+TEST_F(SaveIdentity, InPlaceSaveWithNoUsableCacheFolder) {
+    const QString cache = keptCopiesFolder();
+    const struct {
+        const char* name;
+        std::function<void()> spoil;
+        bool needsRoot;
+    } cases[] = {
+        {"a file stands at its name", [&] { writeFile(cache, "not a folder"); }, false},
+        {"another user's folder",
+         [&] {
+             QDir().mkpath(cache);
+             ASSERT_EQ(::chown(native(cache).constData(), kNobody, kNoGroup), 0);
+         },
+         true},
+        {"its disk is full", [&] {}, true},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        if (row.needsRoot && geteuid() != 0) continue; // another owner, a small disk: root only
+        QDir(homeFolder() + "/.cache").removeRecursively();
+        QFile::remove(cache);
+        std::unique_ptr<PrivateMounts> mounts;
+        if (QByteArray(row.name) == "its disk is full") {
+            mounts = std::make_unique<PrivateMounts>();
+            ASSERT_TRUE(mounts->mountSmallFileSystem(homeFolder() + "/.cache", 16 * 1024))
+                << mounts->error().toStdString();
+        }
+        row.spoil();
+        const QString folder = workFolder() + QString::fromLatin1(row.name).replace(' ', '-') + '/';
+        const QString path = writeFile(folder + "doc.txt", QByteArray(64 * 1024, 'o'));
+        ASSERT_EQ(::link(native(path).constData(), native(folder + "second").constData()), 0);
+        editAndSave(path);
+        EXPECT_EQ(readFile(folder + "second"), "new " + QByteArray(64 * 1024, 'o'));
+        EXPECT_EQ(folderEntries(folder), (QStringList{"doc.txt", "second"}));
+        if (QFileInfo(cache).isDir()) EXPECT_EQ(keptCopies(), QStringList());
+    }
+}
+
+// A cache folder that is a link to another folder is not used: an in-place write that fails half
+// way names the private copy beside the document, and the other folder stays empty.
+TEST_F(SaveIdentity, CacheFolderIsNeverUsedThroughALink) {
+    const QString elsewhere = workFolder() + "elsewhere";
+    QDir().mkpath(elsewhere);
+    QDir().mkpath(homeFolder() + "/.cache");
+    ASSERT_EQ(::symlink(native(elsewhere).constData(), native(keptCopiesFolder()).constData()), 0);
+    const QString folder = workFolder() + "docs/";
+    const QString path = writeFile(folder + "doc.txt", "the old content\r\n");
+    ASSERT_EQ(::link(native(path).constData(), native(folder + "second").constData()), 0);
+    ASSERT_TRUE(OpenDocumentFile(path));
+    editor()->setText(QString(200000, 'x'));
+    QString copy;
+    {
+        ModalDriver driver;
+        driver.answerBox(saveFailure(path), "Check file name and try again!", 16, IDOK);
+        driver.on<QMessageBox>("damage", [&](QWidget* widget) {
+            auto* box = static_cast<QMessageBox*>(widget);
+            const auto match = QRegularExpression("kept in \"(.*)\"\\.").match(box->text());
+            EXPECT_TRUE(match.hasMatch()) << box->text().toStdString();
+            copy = match.captured(1);
+            box->button(QMessageBox::Ok)->click();
+        });
+        FileSizeLimit limit(4096);
+        EXPECT_FALSE(SaveDocument());
+        EXPECT_TRUE(driver.waitDone());
+    }
+    EXPECT_TRUE(QRegularExpression("^\\Q" + folder + "\\E\\.doc\\.txt\\.lumarest-old-[a-z0-9]{8}$")
+                    .match(copy)
+                    .hasMatch())
+        << copy.toStdString();
+    EXPECT_EQ(readFile(copy), "the old content\r\n");
+    EXPECT_EQ(modeOf(copy), mode_t(0600));
+    EXPECT_EQ(folderEntries(elsewhere), QStringList());
+}
+
+// Where neither the cache folder nor the document's folder can take the old content, the save is
+// refused before the file changes, and the user reads why and where it was tried.
+TEST_F(SaveIdentity, NoPlaceForTheOldContentRefusesTheSave) {
+    writeFile(keptCopiesFolder(), "not a folder");
+    const QString folder = workFolder() + "locked";
+    const QString path = writeFile(folder + "/doc.txt", "old");
+    ::chmod(native(path).constData(), 0666);
+    openToOthers(folder, QFileInfo(homeFolder()).absolutePath());
+    ::chmod(native(folder).constData(), 0555); // takes no new file
+    ASSERT_TRUE(OpenDocumentFile(path));
+    type("new ");
+    {
+        ModalDriver driver;
+        driver.answerBox(
+            "Lumarest Notepad did not save the file \"" + path +
+                "\", which has to be written in place: its content from before the save "
+                "could not be kept aside until the new content is written.  It was tried in \"" +
+                keptCopiesFolder() + "\" and in \"" + folder +
+                "\".\n\nThe file has not been changed.  Make room in one of these folders "
+                "and try again, or save the document under another name.",
+            "The old content could not be kept!", 16, IDOK);
+        AsUnprivilegedUser nobody; // root writes in any folder
+        press(Qt::Key_S);
+        EXPECT_TRUE(driver.waitDone());
+    }
+    ::chmod(native(folder).constData(), 0755);
+    EXPECT_EQ(readFile(path), "old");
+    EXPECT_EQ(folderEntries(folder), QStringList{"doc.txt"});
+    EXPECT_EQ(GetDocumentState(), DocumentNotUpToDate);
+}
+
+// The owner's in-place save keeps the set-user-ID bit, which the kernel clears at any write but
+// root's.
+TEST_F(SaveIdentity, SetUserIdSurvivesAnInPlaceSaveByTheOwner) {
+    if (geteuid() != 0) GTEST_SKIP() << "a file of an owner whose writes clear the bit needs root to make";
+    const QString folder = workFolder() + "nobodys/";
+    const QString path = writeFile(folder + "tool", "old");
+    ASSERT_EQ(::link(native(path).constData(), native(folder + "second").constData()), 0);
+    ASSERT_EQ(::chown(native(path).constData(), kNobody, kNoGroup), 0);
+    ASSERT_EQ(::chmod(native(path).constData(), 04755), 0);
+    ASSERT_EQ(::chown(native(folder).constData(), kNobody, kNoGroup), 0);
+    openToOthers(workFolder(), QFileInfo(homeFolder()).absolutePath());
+    // A cache folder that user may use, as on any machine.
+    openToOthers(homeFolder(), QFileInfo(homeFolder()).absolutePath());
+    QDir().mkpath(homeFolder() + "/.cache");
+    ::chmod(native(homeFolder() + "/.cache").constData(), 0777);
+    ASSERT_TRUE(OpenDocumentFile(path));
+    type("new ");
+    bool saved = false;
+    {
+        // Only the file is written as that user: the program's history and settings are root's.
+        AsUnprivilegedUser nobody;
+        saved = bool(saveEditorToFile(path));
+    }
+    EXPECT_TRUE(saved);
+    EXPECT_EQ(readFile(folder + "second"), "new old");
+    EXPECT_EQ(modeOf(path), mode_t(04755));
+    EXPECT_EQ(statusOf(path).st_uid, kNobody);
 }
