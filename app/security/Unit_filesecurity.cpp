@@ -235,7 +235,7 @@ bool writeOutput(Direction direction, const QString& inputPath, const QString& o
     if (outcome) return true;
     if (result == Passed::ReadFailed)
         reportInput(direction, inputPath);
-    else
+    else if (!reportWriteRefusal(outputPath, outcome))
         reportOutput(direction, outputPath);
     if (outcome.damaged) reportDamagedFile(outputPath, outcome.keptCopy);
     return false;
