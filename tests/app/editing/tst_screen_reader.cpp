@@ -91,7 +91,8 @@ protected:
 };
 
 // Lines of accented letters and a character outside the basic plane (two, three and four bytes), so
-// that the pieces of a large change are cut between characters of every length.
+// that the pieces of a large change are cut between characters of every length. With the word "x" a
+// line is 29 bytes, and 1 MiB from the start of the text falls inside the four-byte character.
 QByteArray manyLines(int lines, const QByteArray& word) {
     return QByteArray("Gr\xC3\xBC\xC3\x9F"
                       "e aus K\xC3\xB6ln \xE2\x82\xAC \xF0\x9F\x98\x80 " +
@@ -145,7 +146,7 @@ TEST_F(ScreenReaderCopy, LargeChangesArriveInBoundedEventsThatAddUpToTheText) {
     startCopy();
     ASSERT_GT(g_copy.size(), kMost);
 
-    writeFile(path, manyLines(100'000, "new"));
+    writeFile(path, manyLines(100'000, "x"));
     ModalDriver driver;
     driver.answerBox("Are you sure you would like to refresh this document?", "Refresh document?",
                      MB_YESNO | MB_ICONQUESTION, IDYES);
@@ -179,10 +180,10 @@ TEST_F(ScreenReaderCopy, LargeChangesArriveInBoundedEventsThatAddUpToTheText) {
     press(Qt::Key_R);
     auto* dialog = testsupport::requireChild<TReplaceDialog>(MainForm, QString());
     ASSERT_TRUE(dialog);
-    QTest::keyClicks(dialog->findTextEdit(), "new");
-    QTest::keyClicks(dialog->replaceTextEdit(), "newer");
+    QTest::keyClicks(dialog->findTextEdit(), "x");
+    QTest::keyClicks(dialog->replaceTextEdit(), "xy");
     QTest::mouseClick(dialog->replaceAllButton(), Qt::LeftButton);
-    ASSERT_TRUE(editor()->text().contains("newer"));
+    ASSERT_TRUE(editor()->text().contains("xy\n"));
     EXPECT_EQ(g_copy, editor()->text()) << "after Replace All";
     EXPECT_LE(largestEvent(), kMost) << "after Replace All";
     QTest::mouseClick(dialog->cancelButton(), Qt::LeftButton);
