@@ -2,11 +2,14 @@
 // buffered write of the same bytes measured in the same run. Goals: open within 1.2x the bare load
 // with peak memory growth under 2.5x the file size; save within 1.5x the single write; Unicode mode and
 // non-ASCII text within 2x the ASCII figures; a keystroke at the end of 50 MB costing what it costs at
-// the end of 50 kB. Ratios are reported as counters.
+// the end of 50 kB. Ratios are reported as counters. A reload of the 50 MB document with a screen reader
+// listening (every change event's text converted for the bus, as Qt's AT-SPI bridge does) is measured
+// against the same reload with accessibility off: time and peak memory growth.
 #include <benchmark/benchmark.h>
 
 #include "bench_support.h"
 #include "platform/RichEdit.h"
+#include "support/AccessibilityClient.h"
 
 #include <QFileInfo>
 #include <QKeyEvent>
@@ -38,7 +41,6 @@ public:
 private:
     QTemporaryDir m_dir;
 };
-
 
 void BM_Open(benchmark::State& state) {
     const auto kind = TextKind(state.range(0));
@@ -164,6 +166,53 @@ void BM_KeystrokeAtEnd(benchmark::State& state) {
         state.counters["ratio_vs_small_document"] = perKey / smallDocumentPerKey;
 }
 
+// What the bridge to AT-SPI does with a text event: the text goes on the bus as UTF-8, one message each.
+qint64 g_largestMessage = 0;
+
+void sendToBus(QAccessibleEvent* event) {
+    QString text;
+    if (event->type() == QAccessible::TextInserted)
+        text = static_cast<QAccessibleTextInsertEvent*>(event)->textInserted();
+    else if (event->type() == QAccessible::TextRemoved)
+        text = static_cast<QAccessibleTextRemoveEvent*>(event)->textRemoved();
+    else if (event->type() == QAccessible::TextUpdated)
+        text = static_cast<QAccessibleTextUpdateEvent*>(event)->textInserted() +
+               static_cast<QAccessibleTextUpdateEvent*>(event)->textRemoved();
+    const QByteArray message = text.toUtf8();
+    g_largestMessage = qMax(g_largestMessage, qint64(message.size()));
+    benchmark::DoNotOptimize(message.constData());
+}
+
+// Refresh Document of 50 MB of non-ASCII text over the same text: with a screen reader listening, and
+// with accessibility off, by turns in the same run.
+void BM_ReloadWithScreenReader(benchmark::State& state) {
+    const QString file = Documents::instance().path(TextKind::NonAscii);
+    lumarest::RichEdit editor;
+    if (!editor.loadFromFile(file)) {
+        state.SkipWithError("the control did not load the document");
+        return;
+    }
+    Measure reading, off;
+    g_largestMessage = 0;
+    for (auto _ : state) {
+        const Measure plain = benchsupport::measure([&] { editor.loadFromFile(file); });
+        off.seconds += plain.seconds;
+        off.peakGrowthMb = qMax(off.peakGrowthMb, plain.peakGrowthMb);
+        testsupport::AccessibilityClient screenReader(sendToBus);
+        const Measure m = benchsupport::measure([&] { editor.loadFromFile(file); });
+        reading.seconds += m.seconds;
+        reading.peakGrowthMb = qMax(reading.peakGrowthMb, m.peakGrowthMb);
+        state.SetIterationTime(m.seconds);
+    }
+    const double n = double(state.iterations());
+    state.counters["reader_s"] = reading.seconds / n;
+    state.counters["off_s"] = off.seconds / n;
+    state.counters["ratio_vs_off"] = reading.seconds / off.seconds;
+    state.counters["reader_peak_growth_MB"] = reading.peakGrowthMb;
+    state.counters["off_peak_growth_MB"] = off.peakGrowthMb;
+    state.counters["largest_message_MB"] = g_largestMessage / double(benchsupport::kMegabyte);
+}
+
 void kinds(benchmark::internal::Benchmark* benchmark) {
     // 0 ASCII, 1 non-ASCII (8-bit files), 2 and 3 the same texts in Unicode mode (UTF-16 files).
     benchmark->ArgName("kind")->DenseRange(int(TextKind::Ascii), int(TextKind::Utf16NonAscii));
@@ -172,6 +221,7 @@ void kinds(benchmark::internal::Benchmark* benchmark) {
 
 BENCHMARK(BM_Open)->Apply(kinds);
 BENCHMARK(BM_Save)->Apply(kinds);
+BENCHMARK(BM_ReloadWithScreenReader)->Iterations(4)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_KeystrokeAtEnd)
     ->Arg(50 * 1024)
     ->Arg(kDocumentBytes)

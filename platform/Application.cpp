@@ -5,6 +5,7 @@
 
 #include "platform/MessageBox.h"
 #include "platform/NestedWindows.h"
+#include "platform/TextFieldAccessible.h"
 
 namespace lumarest {
 namespace {
@@ -48,6 +49,7 @@ void showException(const std::exception& error) {
 Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
     addWindowsFonts();
     watchNestedWindows(this);
+    installTextFieldAccessibility();
 }
 
 bool Application::notify(QObject* receiver, QEvent* event) {

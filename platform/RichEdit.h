@@ -32,6 +32,7 @@ enum class FindOption {
 Q_DECLARE_FLAGS(FindOptions, FindOption)
 
 class RichEditPrivate;
+struct AccessibleEdit;
 struct ByteRange;
 
 // The editing surface of the main window, in place of a Windows rich-edit control.
@@ -56,6 +57,9 @@ public:
 
     // The largest document the control holds, in bytes of its buffer: positions are 32-bit numbers.
     static constexpr qint64 kLargestDocument = std::numeric_limits<int>::max();
+    // The most characters one accessibility event carries: a larger change (a reload, a paste) is told
+    // in several, as a bus message to a screen reader has a size limit (128 MiB on D-Bus).
+    static constexpr int kMostAccessibleEventCharacters = 1 << 20;
 
     // ---- Whole-document load and save -------------------------------------------------------------
     // The format the document rules give a file name: RichText for the extension "rtf" in any case,
@@ -266,6 +270,8 @@ private:
     // when the operation ends, then the caret.
     void noteAccessibleEdit(bool insert, long position, long length);
     void readAccessibleInsert();
+    void settleAccessibleInsert(AccessibleEdit& edit) const;
+    bool readsApart(long contextFrom, long from, long to, long contextTo) const;
     void reportAccessibleEdits();
     void reportAccessibleReload();
     void reportAccessibleCaret(long anchor, long caret, bool hadSelection);

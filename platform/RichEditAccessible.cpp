@@ -8,6 +8,7 @@
 #include "platform/RichEdit.h"
 
 #include "platform/RichEditPrivate.h"
+#include "platform/TextBoundaries.h"
 #include "platform/TextCodec.h"
 
 #include <QAccessible>
@@ -24,34 +25,6 @@ namespace {
 constexpr int kBoundaryWindow = 4096;
 // An operation with more edits than this (Replace All) is reported as one change of the whole text.
 constexpr size_t kMostReportedEdits = 64;
-
-// A stretch of the text handed to Qt's own boundary rules (words, sentences, lines) as if it were the
-// whole text; offsets are relative to the stretch.
-class TextStretch : public QAccessibleTextInterface {
-public:
-    explicit TextStretch(QString text) : m_text(std::move(text)) {}
-    void selection(int, int* startOffset, int* endOffset) const override { *startOffset = *endOffset = 0; }
-    int selectionCount() const override { return 0; }
-    void addSelection(int, int) override {}
-    void removeSelection(int) override {}
-    void setSelection(int, int, int) override {}
-    int cursorPosition() const override { return 0; }
-    void setCursorPosition(int) override {}
-    QString text(int startOffset, int endOffset) const override {
-        return m_text.mid(startOffset, endOffset - startOffset);
-    }
-    int characterCount() const override { return int(m_text.size()); }
-    QRect characterRect(int) const override { return {}; }
-    int offsetAtPoint(const QPoint&) const override { return -1; }
-    void scrollToSubstring(int, int) override {}
-    QString attributes(int, int* startOffset, int* endOffset) const override {
-        *startOffset = *endOffset = 0;
-        return {};
-    }
-
-private:
-    QString m_text;
-};
 
 } // namespace
 
@@ -123,18 +96,15 @@ public:
 
     QString textBeforeOffset(int offset, QAccessible::TextBoundaryType boundary, int* startOffset,
                              int* endOffset) const override {
-        return aroundOffset(offset, boundary, startOffset, endOffset,
-                            &QAccessibleTextInterface::textBeforeOffset);
+        return aroundOffset(offset, boundary, TextSide::Before, startOffset, endOffset);
     }
     QString textAfterOffset(int offset, QAccessible::TextBoundaryType boundary, int* startOffset,
                             int* endOffset) const override {
-        return aroundOffset(offset, boundary, startOffset, endOffset,
-                            &QAccessibleTextInterface::textAfterOffset);
+        return aroundOffset(offset, boundary, TextSide::After, startOffset, endOffset);
     }
     QString textAtOffset(int offset, QAccessible::TextBoundaryType boundary, int* startOffset,
                          int* endOffset) const override {
-        return aroundOffset(offset, boundary, startOffset, endOffset,
-                            &QAccessibleTextInterface::textAtOffset);
+        return aroundOffset(offset, boundary, TextSide::At, startOffset, endOffset);
     }
 
     // ---- Geometry ----
@@ -192,24 +162,23 @@ public:
     }
 
 private:
-    using BoundaryQuery = QString (QAccessibleTextInterface::*)(int, QAccessible::TextBoundaryType, int*,
-                                                                int*) const;
-
-    // Qt's boundary rules applied to the text from the start of the line before the offset's line to the
-    // end of the line after it, at most kBoundaryWindow characters on each side of the offset (an offset
-    // inside a character is that character's start).
-    QString aroundOffset(int offset, QAccessible::TextBoundaryType boundary, int* startOffset,
-                         int* endOffset, BoundaryQuery query) const {
+    // The segment asked for, found in the text from the start of the line before the offset's line to
+    // the end of the line after it, at most kBoundaryWindow characters on each side of the offset (an
+    // offset inside a character is that character's start; -1 is the end of the text, -2 the caret).
+    QString aroundOffset(int offset, QAccessible::TextBoundaryType boundary, TextSide side, int* startOffset,
+                         int* endOffset) const {
         *startOffset = *endOffset = -1;
+        if (offset == -2) offset = cursorPosition();
         if (boundary == QAccessible::NoBoundary) {
+            if (side != TextSide::At) return {};
             const QString all = m_editor->text();
             *startOffset = 0;
             *endOffset = int(all.size());
             return all;
         }
-        if (offset < 0) return {};
+        if (offset < -1) return {};
         const long length = sendMessage(m_editor, QsciScintillaBase::SCI_GETLENGTH);
-        const long at = m_editor->bytePosition(offset);
+        const long at = offset == -1 ? length : m_editor->bytePosition(offset);
         const int start = m_editor->charPosition(at);
         if (at == length && offset > start) return {}; // past the end of the text
         const long line = sendMessage(m_editor, QsciScintillaBase::SCI_LINEFROMPOSITION, at);
@@ -222,9 +191,8 @@ private:
             line + 2 < lines ? sendMessage(m_editor, QsciScintillaBase::SCI_POSITIONFROMLINE, line + 2)
                              : length);
         const int fromOffset = m_editor->charPosition(from);
-        TextStretch stretch(m_editor->bytesToString(from, to));
-        const QAccessibleTextInterface& rules = stretch;
-        const QString found = (rules.*query)(start - fromOffset, boundary, startOffset, endOffset);
+        const QString found = textAround(m_editor->bytesToString(from, to), start - fromOffset, boundary,
+                                         side, startOffset, endOffset);
         if (*startOffset >= 0) *startOffset += fromOffset;
         if (*endOffset >= 0) *endOffset += fromOffset;
         return found;
@@ -241,6 +209,83 @@ QAccessibleInterface* createRichEditAccessible(const QString& className, QObject
 
 // ---- Reporting changes ---------------------------------------------------------------------------
 
+namespace {
+
+constexpr long kMostEventCharacters = RichEdit::kMostAccessibleEventCharacters;
+
+bool isContinuation(char byte) {
+    return (uchar(byte) & 0xC0) == 0x80;
+}
+
+// How many of the (up to three) bytes before an edit may read otherwise once the edit is made: the
+// character they end, when it is not ASCII. A byte that is not a continuation byte starts a character
+// whatever precedes it, so a character read across the edit starts at the last such byte or later.
+long leftContext(const QByteArray& before) {
+    if (before.isEmpty() || uchar(before.back()) < 0x80) return 0;
+    for (qsizetype i = before.size() - 1; i >= 0; --i)
+        if (!isContinuation(before[i])) return long(before.size() - i);
+    return 0;
+}
+
+// How many of the (up to three) bytes after an edit may read otherwise: the continuation bytes it
+// starts with (no character reaches past three of them).
+long rightContext(const QByteArray& after) {
+    qsizetype count = 0;
+    while (count < after.size() && isContinuation(after[count]))
+        ++count;
+    return long(count);
+}
+
+QString decoded(const QByteArray& bytes) {
+    return textcodec::toQString(bytes);
+}
+
+bool readApart(const QByteArray& left, const QByteArray& right) {
+    return decoded(left + right) == decoded(left) + decoded(right);
+}
+
+// Tells of characters removed at an offset: their text, or that many blanks in events of bounded size.
+void reportRemoval(QObject* editor, int offset, const QString& removed, long blanks) {
+    if (!removed.isEmpty()) {
+        QAccessibleTextRemoveEvent event(editor, offset, removed);
+        QAccessible::updateAccessibility(&event);
+        return;
+    }
+    while (blanks > 0) {
+        const long count = std::min(blanks, kMostEventCharacters);
+        QAccessibleTextRemoveEvent event(editor, offset, QString(count, QLatin1Char(' ')));
+        QAccessible::updateAccessibility(&event);
+        blanks -= count;
+    }
+}
+
+// Tells of `size` bytes inserted at an offset, read piece by piece (`read(from, to)` gives the bytes
+// from `from` up to `to` of them): at most kMostEventCharacters bytes, hence characters, an event, each
+// piece ending between two characters.
+template <typename Read> void reportInsertion(QObject* editor, int offset, long size, const Read& read) {
+    for (long from = 0; from < size;) {
+        long to = std::min(size, from + kMostEventCharacters);
+        if (to < size) {
+            // The last character that starts before the cut: when it runs past it, the piece ends
+            // before that character.
+            const QByteArray edge = read(to - 3, std::min(size, to + 3));
+            for (int i = 2; i >= 0; --i) {
+                if (isContinuation(edge[i])) continue;
+                const auto* start = reinterpret_cast<const unsigned char*>(edge.constData()) + i;
+                if (textcodec::validSequenceLength(start, edge.size() - i) > 3 - i) to = to - 3 + i;
+                break;
+            }
+        }
+        const QString piece = decoded(read(from, to));
+        QAccessibleTextInsertEvent event(editor, offset, piece);
+        QAccessible::updateAccessibility(&event);
+        offset += int(piece.size());
+        from = to;
+    }
+}
+
+} // namespace
+
 void RichEdit::noteAccessibleEdit(bool insert, long position, long length) {
     if (!QAccessible::isActive() || length <= 0) return;
     readAccessibleInsert();
@@ -248,22 +293,75 @@ void RichEdit::noteAccessibleEdit(bool insert, long position, long length) {
         // The whole text is reported replaced: the length it had comes from the edits so far.
         long before = textLength();
         for (const AccessibleEdit& edit : d->accessibleEdits)
-            before -= edit.insert ? edit.text.size() : -edit.text.size();
+            before -= long(decoded(edit.inserted).size()) - long(edit.removed.size()) - edit.removedBlanks;
         d->accessibleReplacedLength = before;
         d->accessibleEditsOverflowed = true;
         d->accessibleEdits.clear();
     }
     if (d->accessibleEditsOverflowed) return;
+    const long end = insert ? position : position + length;
+    const long left = leftContext(bytesBetween(position - 3, position));
+    const long right = rightContext(bytesBetween(end, end + 3));
     AccessibleEdit edit;
-    edit.insert = insert;
     edit.offset = charPosition(position);
     if (insert) {
         edit.unreadFrom = position;
         edit.unreadLength = length;
+        if (left > 0 || right > 0) {
+            edit.contextFrom = position - left;
+            edit.contextTo = end + right;
+            edit.insertedAt = position;
+            edit.contextOffset = left > 0 ? charPosition(edit.contextFrom) : edit.offset;
+            edit.contextText = bytesToString(edit.contextFrom, edit.contextTo);
+        }
     } else {
-        edit.text = bytesToString(position, position + length);
+        long from = position;
+        long to = end;
+        if ((left > 0 || right > 0) && !readsApart(position - left, position, end, end + right)) {
+            // The neighbours read otherwise once the bytes between them are gone: they are replaced too.
+            from = position - left;
+            to = end + right;
+            edit.offset = charPosition(from);
+            edit.inserted = bytesBetween(from, position) + bytesBetween(end, to);
+        }
+        if (to - from <= kMostEventCharacters)
+            edit.removed = bytesToString(from, to);
+        else
+            edit.removedBlanks = charPosition(to) - edit.offset;
     }
     d->accessibleEdits.push_back(std::move(edit));
+}
+
+// Whether the bytes from `from` to `to` (removed, or just inserted) read the same beside their
+// neighbours (from contextFrom to `from`, and from `to` to contextTo) as on their own, and the
+// neighbours the same beside each other as with those bytes between them. Long bytes are looked at by
+// their ends only: no character is longer than four bytes.
+bool RichEdit::readsApart(long contextFrom, long from, long to, long contextTo) const {
+    const QByteArray left = bytesBetween(contextFrom, from);
+    const QByteArray right = bytesBetween(to, contextTo);
+    if (!readApart(left, right)) return false;
+    constexpr long kEnds = 8;
+    if (to - from <= 2 * kEnds) {
+        const QByteArray middle = bytesBetween(from, to);
+        return decoded(left + middle + right) == decoded(left) + decoded(middle) + decoded(right);
+    }
+    return readApart(left, bytesBetween(from, from + kEnds)) &&
+           readApart(bytesBetween(to - kEnds, to), right);
+}
+
+// An insertion now in the buffer, beside bytes that are not ASCII: when it changed how they read, it is
+// told as the replacement of its neighbours' old text by the new text from the first of them to the last.
+void RichEdit::settleAccessibleInsert(AccessibleEdit& edit) const {
+    if (edit.contextFrom < 0) return;
+    const long inserted = edit.unreadLength;
+    const long contextTo = edit.contextTo + inserted;
+    if (!readsApart(edit.contextFrom, edit.insertedAt, edit.insertedAt + inserted, contextTo)) {
+        edit.offset = edit.contextOffset;
+        edit.removed = edit.contextText;
+        edit.unreadFrom = edit.contextFrom;
+        edit.unreadLength = contextTo - edit.contextFrom;
+    }
+    edit.contextFrom = -1;
 }
 
 // The text of the last insertion, now in the buffer and not yet changed by another edit.
@@ -271,12 +369,15 @@ void RichEdit::readAccessibleInsert() {
     if (d->accessibleEdits.empty()) return;
     AccessibleEdit& last = d->accessibleEdits.back();
     if (last.unreadFrom < 0) return;
-    last.text = bytesToString(last.unreadFrom, last.unreadFrom + last.unreadLength);
+    settleAccessibleInsert(last);
+    last.inserted = bytesBetween(last.unreadFrom, last.unreadFrom + last.unreadLength);
     last.unreadFrom = -1;
 }
 
+// Each edit is told as the removal of its old text, then the insertion of its new text. The last
+// insertion is still in the buffer as it came: it is read from there piece by piece.
 void RichEdit::reportAccessibleEdits() {
-    readAccessibleInsert();
+    if (!d->accessibleEdits.empty()) settleAccessibleInsert(d->accessibleEdits.back());
     std::vector<AccessibleEdit> edits = std::move(d->accessibleEdits);
     d->accessibleEdits.clear();
     const bool overflowed = d->accessibleEditsOverflowed;
@@ -287,29 +388,34 @@ void RichEdit::reportAccessibleEdits() {
         return;
     }
     for (const AccessibleEdit& edit : edits) {
-        if (edit.insert) {
-            QAccessibleTextInsertEvent event(this, edit.offset, edit.text);
-            QAccessible::updateAccessibility(&event);
+        reportRemoval(this, edit.offset, edit.removed, edit.removedBlanks);
+        if (edit.unreadFrom >= 0) {
+            const long base = edit.unreadFrom;
+            reportInsertion(this, edit.offset, edit.unreadLength, [this, base](long from, long to) {
+                return bytesBetween(base + from, base + to);
+            });
         } else {
-            QAccessibleTextRemoveEvent event(this, edit.offset, edit.text);
-            QAccessible::updateAccessibility(&event);
+            const QByteArray& bytes = edit.inserted;
+            reportInsertion(this, edit.offset, long(bytes.size()),
+                            [&bytes](long from, long to) { return bytes.mid(from, to - from); });
         }
     }
 }
 
 // The text was replaced as a whole (a load, or too many edits to tell one by one): the client is told
-// that the old text went and the new one came, in one update (Qt's bridge to AT-SPI sends it as a
-// deletion of the old length and an insertion of the new text, as a text widget given a new text
-// does). Of the old text only its length is known and matters to a client keeping track of offsets;
-// it is sent as that many blanks rather than kept, or read again, megabytes at a time.
+// that the old text went and the new one came, each in events of bounded size (Qt's bridge to AT-SPI
+// sends each as one message). Of the old text only its length is known and matters to a client keeping
+// track of offsets; it is told as that many blanks rather than kept, or read again, megabytes at a time.
+// The new text is read from the buffer a piece at a time.
 void RichEdit::reportAccessibleReload() {
     const long replaced = d->accessibleReplacedLength;
     d->accessibleReplacedLength = 0;
     d->accessibleEdits.clear();
     d->accessibleEditsOverflowed = false;
     if (!QAccessible::isActive()) return;
-    QAccessibleTextUpdateEvent event(this, 0, QString(replaced, QLatin1Char(' ')), text());
-    QAccessible::updateAccessibility(&event);
+    reportRemoval(this, 0, {}, replaced);
+    reportInsertion(this, 0, sendMessage(this, SCI_GETLENGTH),
+                    [this](long from, long to) { return bytesBetween(from, to); });
 }
 
 void RichEdit::reportAccessibleCaret(long anchor, long caret, bool hadSelection) {

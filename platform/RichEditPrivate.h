@@ -65,14 +65,25 @@ struct UndoStep {
     long caretAfterUndo = -1; // where undoing leaves the caret, when not after the first edit's text
 };
 
-// An edit as an accessibility client is told of it: where, in characters, and the text.
-// An inserted text is read once it is in the buffer: at the next edit or when the operation ends.
+// An edit as an accessibility client is told of it: at a character offset, the characters removed
+// there, then the text inserted there. An inserted text is read once it is in the buffer, at the next
+// edit, or read piece by piece from the buffer when the operation ends. An edit beside bytes that are
+// not ASCII may change how they read (bytes joined into one character, a character split into bytes);
+// it is then told as the replacement of those neighbours too (see RichEditAccessible.cpp).
 struct AccessibleEdit {
-    bool insert = false;
     int offset = 0;
-    QString text;
-    long unreadFrom = -1; // the inserted bytes not read yet
+    QString removed;       // the characters removed...
+    int removedBlanks = 0; // ...or, for a large removal, only how many (told as that many blanks)
+    QByteArray inserted;   // the bytes inserted, once read
+    long unreadFrom = -1;  // the inserted bytes still only in the buffer
     long unreadLength = 0;
+    // An insertion beside bytes that may read otherwise once it is in: the neighbours as they stand
+    // before it (bytes from contextFrom to contextTo, the insertion at insertedAt) and their text.
+    long contextFrom = -1;
+    long contextTo = -1;
+    long insertedAt = 0;
+    int contextOffset = 0;
+    QString contextText;
 };
 
 // A buffer position, on a character boundary, whose character position is known: positions near it

@@ -209,11 +209,17 @@ TEST_F(RichEditAccessibility, KeysReportTheirChangesAndTheCaret) {
 }
 
 // Edits through the client land in the text as one undoable step each, with their events; text
-// loaded as a whole reaches the client as an update of the whole text.
+// loaded as a whole reaches the client as the removal of the old text and the insertion of the new.
 TEST_F(RichEditAccessibility, ClientEditsAreUndoableAndLoadsAreReported) {
+    editor.setText("old");
+    seen.clear();
     editor.setText(kText);
-    ASSERT_EQ(eventsOf(QAccessible::TextUpdated).size(), 1u);
-    EXPECT_EQ(eventsOf(QAccessible::TextUpdated)[0].text, kText);
+    ASSERT_EQ(eventsOf(QAccessible::TextRemoved).size(), 1u);
+    EXPECT_EQ(eventsOf(QAccessible::TextRemoved)[0].offset, 0);
+    EXPECT_EQ(eventsOf(QAccessible::TextRemoved)[0].text.size(), 3);
+    ASSERT_EQ(eventsOf(QAccessible::TextInserted).size(), 1u);
+    EXPECT_EQ(eventsOf(QAccessible::TextInserted)[0].offset, 0);
+    EXPECT_EQ(eventsOf(QAccessible::TextInserted)[0].text, kText);
 
     const int second = kText.indexOf("second");
     seen.clear();
