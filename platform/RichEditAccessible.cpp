@@ -8,7 +8,7 @@
 #include "platform/RichEdit.h"
 
 #include "platform/RichEditPrivate.h"
-#include "platform/TextBoundaries.h"
+#include "platform/TextAccessible.h"
 #include "platform/TextCodec.h"
 
 #include <QAccessible>
@@ -28,19 +28,9 @@ constexpr size_t kMostReportedEdits = 64;
 
 } // namespace
 
-class RichEditAccessible : public QAccessibleWidget,
-                           public QAccessibleTextInterface,
-                           public QAccessibleEditableTextInterface {
+class RichEditAccessible : public TextAccessible {
 public:
-    explicit RichEditAccessible(RichEdit* editor)
-        : QAccessibleWidget(editor, QAccessible::EditableText), m_editor(editor) {}
-
-    void* interface_cast(QAccessible::InterfaceType type) override {
-        if (type == QAccessible::TextInterface) return static_cast<QAccessibleTextInterface*>(this);
-        if (type == QAccessible::EditableTextInterface)
-            return static_cast<QAccessibleEditableTextInterface*>(this);
-        return QAccessibleWidget::interface_cast(type);
-    }
+    explicit RichEditAccessible(RichEdit* editor) : TextAccessible(editor), m_editor(editor) {}
 
     QAccessible::State state() const override {
         QAccessible::State state = QAccessibleWidget::state();
@@ -94,19 +84,6 @@ public:
     }
     int characterCount() const override { return m_editor->textLength(); }
 
-    QString textBeforeOffset(int offset, QAccessible::TextBoundaryType boundary, int* startOffset,
-                             int* endOffset) const override {
-        return aroundOffset(offset, boundary, TextSide::Before, startOffset, endOffset);
-    }
-    QString textAfterOffset(int offset, QAccessible::TextBoundaryType boundary, int* startOffset,
-                            int* endOffset) const override {
-        return aroundOffset(offset, boundary, TextSide::After, startOffset, endOffset);
-    }
-    QString textAtOffset(int offset, QAccessible::TextBoundaryType boundary, int* startOffset,
-                         int* endOffset) const override {
-        return aroundOffset(offset, boundary, TextSide::At, startOffset, endOffset);
-    }
-
     // ---- Geometry ----
     QRect characterRect(int offset) const override {
         const long position = m_editor->bytePosition(offset);
@@ -148,8 +125,6 @@ public:
     }
 
     // ---- Editing ----
-    void deleteText(int startOffset, int endOffset) override { replaceText(startOffset, endOffset, {}); }
-    void insertText(int offset, const QString& text) override { replaceText(offset, offset, text); }
     void replaceText(int startOffset, int endOffset, const QString& text) override {
         if (m_editor->isReadOnly()) return;
         QByteArray bytes = textcodec::fromQString(text);
@@ -165,8 +140,8 @@ private:
     // The segment asked for, found in the text from the start of the line before the offset's line to
     // the end of the line after it, at most kBoundaryWindow characters on each side of the offset (an
     // offset inside a character is that character's start; -1 is the end of the text, -2 the caret).
-    QString aroundOffset(int offset, QAccessible::TextBoundaryType boundary, TextSide side, int* startOffset,
-                         int* endOffset) const {
+    QString around(int offset, QAccessible::TextBoundaryType boundary, TextSide side, int* startOffset,
+                   int* endOffset) const override {
         *startOffset = *endOffset = -1;
         if (offset == -2) offset = cursorPosition();
         if (boundary == QAccessible::NoBoundary) {

@@ -1,6 +1,6 @@
 #include "platform/TextFieldAccessible.h"
 
-#include "platform/TextBoundaries.h"
+#include "platform/TextAccessible.h"
 
 #include <QAccessibleWidget>
 #include <QFontMetrics>
@@ -21,23 +21,14 @@ struct LineEditCaret : QLineEdit {
 
 // What Qt's own line edit interface offers (name, value, states, selection, caret, editing), with
 // every boundary question answered by textAround.
-class LineEditAccessible : public QAccessibleWidget,
-                           public QAccessibleTextInterface,
-                           public QAccessibleEditableTextInterface {
+class LineEditAccessible : public TextAccessible {
 public:
-    explicit LineEditAccessible(QLineEdit* edit) : QAccessibleWidget(edit, QAccessible::EditableText) {
+    explicit LineEditAccessible(QLineEdit* edit) : TextAccessible(edit) {
         addControllingSignal(QStringLiteral("textChanged(const QString&)"));
         addControllingSignal(QStringLiteral("returnPressed()"));
     }
 
     QLineEdit* lineEdit() const { return static_cast<QLineEdit*>(widget()); }
-
-    void* interface_cast(QAccessible::InterfaceType type) override {
-        if (type == QAccessible::TextInterface) return static_cast<QAccessibleTextInterface*>(this);
-        if (type == QAccessible::EditableTextInterface)
-            return static_cast<QAccessibleEditableTextInterface*>(this);
-        return QAccessibleWidget::interface_cast(type);
-    }
 
     QString text(QAccessible::Text kind) const override {
         QString result;
@@ -98,19 +89,6 @@ public:
     }
     int characterCount() const override { return int(lineEdit()->text().size()); }
 
-    QString textBeforeOffset(int offset, QAccessible::TextBoundaryType boundary, int* startOffset,
-                             int* endOffset) const override {
-        return around(offset, boundary, TextSide::Before, startOffset, endOffset);
-    }
-    QString textAfterOffset(int offset, QAccessible::TextBoundaryType boundary, int* startOffset,
-                            int* endOffset) const override {
-        return around(offset, boundary, TextSide::After, startOffset, endOffset);
-    }
-    QString textAtOffset(int offset, QAccessible::TextBoundaryType boundary, int* startOffset,
-                         int* endOffset) const override {
-        return around(offset, boundary, TextSide::At, startOffset, endOffset);
-    }
-
     // ---- Geometry ----
     // Measured from the caret, which the line edit places (scrolling and margins included).
     QRect characterRect(int offset) const override {
@@ -138,8 +116,6 @@ public:
     }
 
     // ---- Editing ----
-    void deleteText(int startOffset, int endOffset) override { replaceText(startOffset, endOffset, {}); }
-    void insertText(int offset, const QString& text) override { replaceText(offset, offset, text); }
     void replaceText(int startOffset, int endOffset, const QString& text) override {
         if (lineEdit()->isReadOnly()) return;
         lineEdit()->setText(lineEdit()->text().replace(startOffset, endOffset - startOffset, text));
@@ -148,7 +124,7 @@ public:
 private:
     // -2 stands for the caret.
     QString around(int offset, QAccessible::TextBoundaryType boundary, TextSide side, int* startOffset,
-                   int* endOffset) const {
+                   int* endOffset) const override {
         if (lineEdit()->echoMode() != QLineEdit::Normal) {
             *startOffset = *endOffset = -1;
             return {};
@@ -162,21 +138,11 @@ private:
 // own interface offers through the field's cursor, with every boundary question answered by
 // textAround. Offsets are the document's positions; toPlainText() counts each paragraph break as one
 // line break, as the document does.
-class PlainTextEditAccessible : public QAccessibleWidget,
-                                public QAccessibleTextInterface,
-                                public QAccessibleEditableTextInterface {
+class PlainTextEditAccessible : public TextAccessible {
 public:
-    explicit PlainTextEditAccessible(QPlainTextEdit* edit)
-        : QAccessibleWidget(edit, QAccessible::EditableText) {}
+    explicit PlainTextEditAccessible(QPlainTextEdit* edit) : TextAccessible(edit) {}
 
     QPlainTextEdit* textEdit() const { return static_cast<QPlainTextEdit*>(widget()); }
-
-    void* interface_cast(QAccessible::InterfaceType type) override {
-        if (type == QAccessible::TextInterface) return static_cast<QAccessibleTextInterface*>(this);
-        if (type == QAccessible::EditableTextInterface)
-            return static_cast<QAccessibleEditableTextInterface*>(this);
-        return QAccessibleWidget::interface_cast(type);
-    }
 
     QString text(QAccessible::Text kind) const override {
         if (kind == QAccessible::Value) return textEdit()->toPlainText();
@@ -231,19 +197,6 @@ public:
     }
     int characterCount() const override { return textEdit()->document()->characterCount() - 1; }
 
-    QString textBeforeOffset(int offset, QAccessible::TextBoundaryType boundary, int* startOffset,
-                             int* endOffset) const override {
-        return around(offset, boundary, TextSide::Before, startOffset, endOffset);
-    }
-    QString textAfterOffset(int offset, QAccessible::TextBoundaryType boundary, int* startOffset,
-                            int* endOffset) const override {
-        return around(offset, boundary, TextSide::After, startOffset, endOffset);
-    }
-    QString textAtOffset(int offset, QAccessible::TextBoundaryType boundary, int* startOffset,
-                         int* endOffset) const override {
-        return around(offset, boundary, TextSide::At, startOffset, endOffset);
-    }
-
     // ---- Geometry ----
     QRect characterRect(int offset) const override {
         if (offset < 0 || offset >= characterCount()) return {};
@@ -274,8 +227,6 @@ public:
     }
 
     // ---- Editing ----
-    void deleteText(int startOffset, int endOffset) override { replaceText(startOffset, endOffset, {}); }
-    void insertText(int offset, const QString& text) override { replaceText(offset, offset, text); }
     void replaceText(int startOffset, int endOffset, const QString& text) override {
         if (textEdit()->isReadOnly()) return;
         QTextCursor cursor = cursorAt(startOffset);
@@ -293,7 +244,7 @@ private:
 
     // -2 stands for the caret.
     QString around(int offset, QAccessible::TextBoundaryType boundary, TextSide side, int* startOffset,
-                   int* endOffset) const {
+                   int* endOffset) const override {
         if (offset == -2) offset = cursorPosition();
         return textAround(textEdit()->toPlainText(), offset, boundary, side, startOffset, endOffset);
     }
