@@ -38,12 +38,14 @@ QString fileAddress(const QString& path) {
            QString::fromLatin1(nativeFileName(path).toPercentEncoding("/!$&'()*+,;=:@"));
 }
 
+// Whether a bookmark's address names the document: the bytes of the name it holds against the
+// document's bytes. (QUrl::toLocalFile reads them as UTF-8, turning each byte that is not into U+FFFD:
+// "caf%E9.txt" would name "caf\uFFFD.txt".)
 bool namesDocument(const QString& href, const Visit& visit) {
     const QUrl url(href);
-    if (!url.isLocalFile()) return false;
-    // Compared as addresses too: a name that is not UTF-8 reads back from its address as another.
-    return QDir::cleanPath(url.toLocalFile()) == visit.path ||
-           url.toEncoded() == QUrl(visit.href).toEncoded();
+    if (!url.isLocalFile() || !url.host().isEmpty()) return false;
+    const QByteArray name = QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1());
+    return QDir::cleanPath(fileNameFromNative(name)) == visit.path;
 }
 
 void writeApplication(QXmlStreamWriter& writer, const Visit& visit, int count) {

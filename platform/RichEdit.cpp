@@ -62,6 +62,32 @@ QString wordAround(const QString& s, int caret) {
     return s.mid(start, end - start);
 }
 
+// Typed text and BackSpace or Delete next to the caret continue the typing of the keys before; the
+// same keys over a selection make a step of their own (the text typed after it may go on in it), and
+// so does every other key that edits (a cut, a paste, a word deleted).
+Typing typingOf(const QKeyEvent* event, bool selection) {
+    const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
+    const bool command = mods & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    bool types = false;
+    switch (event->key()) {
+    case Qt::Key_Backspace: // Shift+BackSpace deletes as BackSpace does
+        return command || selection ? Typing::None : Typing::Continues;
+    case Qt::Key_Delete: // Shift+Delete cuts
+        return mods != Qt::NoModifier || selection ? Typing::None : Typing::Continues;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+        types = !command;
+        break;
+    default:
+        types = !command && !event->text().isEmpty() && event->text()[0].isPrint();
+        break;
+    }
+    if (!types) return Typing::None;
+    return selection ? Typing::Starts : Typing::Continues;
+}
+
 } // namespace
 
 // ---- Style table --------------------------------------------------------------------------------
@@ -178,7 +204,7 @@ void RichEdit::endChange() {
     d->scopeDepth = 0;
     finishPendingInsert();
     finishStep();
-    d->typingScope = false;
+    d->typing = Typing::None;
     if (d->changePending) {
         d->changePending = false;
         reportAccessibleEdits();
@@ -252,7 +278,8 @@ void RichEdit::finishStep() {
     d->current = UndoStep();
     d->redo.clear();
     // A key press that continues the typing (or deleting) of the previous one joins its step.
-    if (d->typingScope && step.edits.size() == 1 && !d->undo.empty() && d->undo.back().typing) {
+    if (d->typing == Typing::Continues && step.edits.size() == 1 && !d->undo.empty() &&
+        d->undo.back().typing) {
         UndoEdit& last = d->undo.back().edits.back();
         UndoEdit& edit = step.edits.front();
         if (last.insert && edit.insert && last.position + last.length == edit.position) {
@@ -271,7 +298,7 @@ void RichEdit::finishStep() {
             return;
         }
     }
-    step.typing = d->typingScope;
+    step.typing = d->typing != Typing::None;
     d->undo.push_back(std::move(step));
     while (int(d->undo.size()) > m_undoLimit)
         d->undo.pop_front();
@@ -699,7 +726,7 @@ void RichEdit::keyPressEvent(QKeyEvent* event) {
         redo();
         return;
     }
-    ChangeScope scope(this, true);
+    ChangeScope scope(this, typingOf(event, sendMessage(this, SCI_GETSELECTIONEMPTY) == 0));
     if ((event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab) &&
         !(mods & (Qt::ControlModifier | Qt::AltModifier))) {
         sendText(this, SCI_REPLACESEL, 0, "\t"); // the Tab key types a tab, also over a selection
@@ -709,7 +736,7 @@ void RichEdit::keyPressEvent(QKeyEvent* event) {
 }
 
 void RichEdit::inputMethodEvent(QInputMethodEvent* event) {
-    ChangeScope scope(this, true);
+    ChangeScope scope(this, sendMessage(this, SCI_GETSELECTIONEMPTY) ? Typing::Continues : Typing::Starts);
     QsciScintilla::inputMethodEvent(event);
 }
 

@@ -61,8 +61,15 @@ struct UndoEdit {
 
 struct UndoStep {
     std::vector<UndoEdit> edits;
-    bool typing = false;      // made by one key press: the next key press may extend it
+    bool typing = false;      // made by a key that typed: the next key press may extend it
     long caretAfterUndo = -1; // where undoing leaves the caret, when not after the first edit's text
+};
+
+// How a key press takes part in the typing steps of the undo history.
+enum class Typing {
+    None,      // no typing (a cut, a paste, a selection deleted): a step of its own, never extended
+    Starts,    // types over a selection: a step of its own, which the keys typed after it may extend
+    Continues, // types, or deletes one character, with nothing selected: extends the typing step before
 };
 
 // An edit as an accessibility client is told of it: at a character offset, the characters removed
@@ -110,7 +117,7 @@ public:
     // outermost one ends, the edits become one undo step and changed() is emitted.
     int scopeDepth = 0;
     bool implicitScope = false;
-    bool typingScope = false;
+    Typing typing = Typing::None; // of the key press under way
     bool changePending = false;
     bool replaying = false; // undo or redo at work: its edits are not recorded
     bool loading = false;   // a load fills a fresh buffer: nothing is recorded or reported
@@ -144,9 +151,9 @@ public:
 // Brackets an operation that may change the text or move the caret; see RichEditPrivate above.
 class ChangeScope {
 public:
-    explicit ChangeScope(RichEdit* editor, bool typing = false) : m_editor(editor) {
+    explicit ChangeScope(RichEdit* editor, Typing typing = Typing::None) : m_editor(editor) {
         m_editor->beginChange();
-        if (typing && m_editor->d->scopeDepth == 1) m_editor->d->typingScope = true;
+        if (typing != Typing::None && m_editor->d->scopeDepth == 1) m_editor->d->typing = typing;
     }
     ~ChangeScope() { m_editor->endChange(); }
     ChangeScope(const ChangeScope&) = delete;

@@ -42,8 +42,9 @@ bool secondByteFits(unsigned char lead, unsigned char second) {
 
 enum class Shape { Invalid, Incomplete, Scalar, Surrogate };
 
-// Reads one well-formed sequence at s: its shape, length and code point. Noncharacters count as
-// well-formed here; the three-byte form of a surrogate is reported as Surrogate.
+// Reads one well-formed sequence at s: its shape, length and code point. Noncharacters (U+FFFE,
+// U+FDD0 and the like) are well-formed characters; the three-byte form of a surrogate is reported as
+// Surrogate.
 Shape readSequence(const unsigned char* s, qsizetype available, int* length, char32_t* codePoint) {
     const unsigned char lead = s[0];
     const int needed = announcedLength(lead);
@@ -69,10 +70,6 @@ Shape readSequence(const unsigned char* s, qsizetype available, int* length, cha
     *length = needed;
     *codePoint = cp;
     return (cp >= 0xD800 && cp <= 0xDFFF) ? Shape::Surrogate : Shape::Scalar;
-}
-
-bool isNoncharacter(char32_t cp) {
-    return (cp & 0xFFFE) == 0xFFFE || (cp >= 0xFDD0 && cp <= 0xFDEF);
 }
 
 char* putUtf8(char32_t cp, char* p) {
@@ -113,9 +110,9 @@ char* putUtf16Le(char16_t unit, char* p) {
 int validSequenceLength(const unsigned char* s, qsizetype available) {
     int length = 0;
     char32_t cp = 0;
-    // The editing surface treats surrogates and noncharacters as invalid bytes; so do we, so that
-    // positions agree with it.
-    if (readSequence(s, available, &length, &cp) != Shape::Scalar || isNoncharacter(cp)) return 0;
+    // The editing surface treats the three-byte form of a surrogate as invalid bytes; so do we, so
+    // that positions agree with it.
+    if (readSequence(s, available, &length, &cp) != Shape::Scalar) return 0;
     return length;
 }
 
@@ -212,11 +209,10 @@ QByteArray fromQString(const QString& text) {
                 *p++ = char(c);
             }
         } else if (c >= 0xD800 && c <= 0xDBFF && i + 1 < n && u[i + 1] >= 0xDC00 && u[i + 1] <= 0xDFFF) {
-            const char32_t cp = 0x10000 + ((char32_t(c) - 0xD800) << 10) + (u[i + 1] - 0xDC00);
-            p = putUtf8(isNoncharacter(cp) ? kReplacement : cp, p);
+            p = putUtf8(0x10000 + ((char32_t(c) - 0xD800) << 10) + (u[i + 1] - 0xDC00), p);
             ++i;
-        } else if ((c >= 0xD800 && c <= 0xDFFF) || isNoncharacter(c)) {
-            // The editing surface could not count these as one character each.
+        } else if (c >= 0xD800 && c <= 0xDFFF) {
+            // The editing surface could not count it as one character.
             p = putUtf8(kReplacement, p);
         } else {
             p = putUtf8(c, p);

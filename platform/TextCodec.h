@@ -8,7 +8,8 @@
 //
 // The buffer may hold bytes that are not valid UTF-8 (a plain file is taken byte for byte). The rules
 // for such bytes follow the editing surface: every byte that does not start a valid sequence is one
-// character of its own, shown in QString views as U+FFFD.
+// character of its own, shown in QString views as U+FFFD. Noncharacters (U+FFFE, U+FDD0 and the like)
+// are valid: each is one character, kept as it is.
 namespace lumarest::textcodec {
 
 // The length of the UTF-8 sequence at s (1 to 4 bytes) when the editing surface counts it as one

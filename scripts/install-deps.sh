@@ -9,9 +9,32 @@ missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
+# apt-get waits for dpkg's locks when told to (DPkg::Lock::Timeout), but "apt-get update" also takes
+# the package lists' lock, for which it has no such wait: it is tried again every five seconds.
+update_package_lists() {
+  local output waited
+  for ((waited = 0; ; waited += 5)); do
+    if output=$($SUDO env LC_ALL=C apt-get "${wait_for_lock[@]}" update -qq 2>&1); then
+      [ -z "$output" ] || echo "$output" >&2
+      return 0
+    fi
+    if [[ $output != *"Could not get lock"* ]] || ((waited >= lock_wait_seconds)); then
+      echo "$output" >&2
+      return 1
+    fi
+    ((waited > 0)) || echo "Waiting for another package manager to finish..."
+    sleep 5
+  done
+}
+
 if ((${#missing[@]})); then
   echo "Installing: ${missing[*]}"
   SUDO=""; [ "$(id -u)" -eq 0 ] || SUDO=sudo
-  $SUDO apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+  # Another package manager at work (an automatic update, a second run of this script) holds the
+  # locks: wait up to five minutes for them instead of stopping at once.
+  lock_wait_seconds=300
+  wait_for_lock=(-o "DPkg::Lock::Timeout=$lock_wait_seconds")
+  update_package_lists
+  DEBIAN_FRONTEND=noninteractive $SUDO apt-get "${wait_for_lock[@]}" install -y -qq --no-install-recommends \
+    "${missing[@]}"
 fi

@@ -14,8 +14,11 @@
 
 #include "platform/DriveType.h"
 #include "platform/FileClassDescription.h"
+#include "platform/FileNames.h"
 #include "platform/RecentDocuments.h"
 #include "platform/Registry.h"
+#include "platform/RegularFile.h"
+#include "support/NativeFiles.h"
 #include "support/ProgramFixture.h"
 
 using lumarest::DriveType;
@@ -164,6 +167,43 @@ TEST_F(RecentDocuments, KeepsWhatOtherProgramsWrote) {
     EXPECT_EQ(bookmarks[1].added, "2021-05-05T00:00:00Z");
     EXPECT_EQ(bookmarks[1].applications, (QStringList{"gedit:1", "Lumarest Notepad:1"}));
     EXPECT_TRUE(readFile(listFile).contains("bookmark:applications")) << "prefixes must be kept";
+}
+
+// Two names that read alike but differ in their bytes ("caf\xE9.txt", whose byte that is not UTF-8
+// reads as U+FFFD, and "caf\xEF\xBF\xBD.txt", a real U+FFFD) are two documents: each keeps a bookmark
+// of its own, whichever is opened first, and a visit counts on its own.
+TEST_F(RecentDocuments, NamesAreComparedByTheirBytes) {
+    const QByteArray folder = lumarest::nativeFileName(workFolder());
+    const QByteArray latin1 = folder + "caf\xe9.txt";
+    const QByteArray replacement = folder + "caf\xef\xbf\xbd.txt";
+    ASSERT_TRUE(testsupport::writeNative(latin1, "x"));
+    testsupport::RemovedAtEnd latin1Removed(latin1);
+    ASSERT_TRUE(testsupport::writeNative(replacement, "y"));
+    struct Order {
+        const char* name;
+        QByteArray first;
+        QByteArray second;
+    };
+    const Order orders[] = {{"latin-1 name first", latin1, replacement},
+                            {"U+FFFD name first", replacement, latin1}};
+    for (const Order& order : orders) {
+        SCOPED_TRACE(order.name);
+        QFile::remove(lumarest::recentDocumentsFile());
+        ASSERT_TRUE(lumarest::addToRecentDocuments(lumarest::fileNameFromNative(order.first)));
+        ASSERT_TRUE(lumarest::addToRecentDocuments(lumarest::fileNameFromNative(order.second)));
+        ASSERT_TRUE(lumarest::addToRecentDocuments(lumarest::fileNameFromNative(order.first)));
+        const auto bookmarks = readBookmarks(lumarest::recentDocumentsFile());
+        ASSERT_EQ(bookmarks.size(), 2);
+        // Each address holds the bytes of its own name.
+        const auto nameIn = [](const Bookmark& bookmark) {
+            EXPECT_TRUE(bookmark.href.startsWith("file:///")) << bookmark.href.toStdString();
+            return QByteArray::fromPercentEncoding(bookmark.href.mid(7).toLatin1());
+        };
+        EXPECT_EQ(nameIn(bookmarks[0]), order.first);
+        EXPECT_EQ(bookmarks[0].applications, QStringList{"Lumarest Notepad:2"});
+        EXPECT_EQ(nameIn(bookmarks[1]), order.second);
+        EXPECT_EQ(bookmarks[1].applications, QStringList{"Lumarest Notepad:1"});
+    }
 }
 
 // A list we cannot understand is never overwritten.

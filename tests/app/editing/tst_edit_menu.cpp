@@ -123,6 +123,39 @@ TEST_F(EditMenu, EditorOperationsByKeysAndMenu) {
     EXPECT_EQ(clipboard()->text(), "world");
 }
 
+// Typing and BackSpace next to the caret go on in one step each, but a selection removed by a key is
+// a step of its own: undoing the cut (or Delete, or BackSpace) of "cd" must not also bring back "ef",
+// deleted by the BackSpace run before it.
+TEST_F(EditMenu, UndoTakesBackASelectionRemovedByAKeyAlone) {
+    struct Case {
+        const char* name;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+    };
+    const Case cases[] = {
+        {"Ctrl+X", Qt::Key_X, Qt::ControlModifier},
+        {"Delete", Qt::Key_Delete, Qt::NoModifier},
+        {"BackSpace", Qt::Key_Backspace, Qt::NoModifier},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        editor()->setText("");
+        type("abcdef");
+        typeKey(Qt::Key_Backspace, 2);
+        press(Qt::Key_Left, Qt::ShiftModifier);
+        press(Qt::Key_Left, Qt::ShiftModifier);
+        ASSERT_EQ(editor()->selText(), "cd");
+        press(c.key, c.modifiers);
+        ASSERT_EQ(editor()->text(), "ab");
+        press(Qt::Key_Z);
+        EXPECT_EQ(editor()->text(), "abcd");
+        press(Qt::Key_Z);
+        EXPECT_EQ(editor()->text(), "abcdef");
+        press(Qt::Key_Z);
+        EXPECT_EQ(editor()->text(), "");
+    }
+}
+
 // The case items change only ASCII letters of the selection, leave the caret after the new text
 // with nothing selected, and one undo brings the old text back.
 TEST_F(EditMenu, CaseItemsConvertTheSelection) {

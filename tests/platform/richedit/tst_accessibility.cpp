@@ -178,6 +178,28 @@ TEST_F(RichEditAccessibility, OffsetInsideAnEmojiIsItsStart) {
     EXPECT_EQ(editor.text(), QString(kText).insert(start, "x"));
 }
 
+// Noncharacters in a file (U+FFFE on the first line, U+10FFFF on the second) move no offset: the
+// client's count, text, caret and lines agree with the control's text on the lines after them.
+TEST_F(RichEditAccessibility, OffsetsAfterNoncharactersAgree) {
+    const QByteArray file("\xef\xbf\xbe\nXY\xf4\x8f\xbf\xbf"
+                          "Z\nend");
+    ASSERT_TRUE(editor.loadFromFile(write("noncharacters.txt", file)));
+    const QString shown = QString::fromUtf8(file);
+    ASSERT_EQ(editor.text(), shown);
+    EXPECT_EQ(text->characterCount(), shown.size());
+    EXPECT_EQ(text->text(0, text->characterCount()), shown);
+    const int x = shown.indexOf('X');
+    text->setCursorPosition(x);
+    EXPECT_EQ(text->cursorPosition(), x);
+    editor.setSelLength(1);
+    EXPECT_EQ(editor.selText(), "X");
+    int start = -1, end = -1;
+    EXPECT_EQ(text->textAtOffset(shown.indexOf('Z'), QAccessible::LineBoundary, &start, &end),
+              shown.mid(x, shown.indexOf("end") - x));
+    EXPECT_EQ(start, x);
+    EXPECT_EQ(text->textAtOffset(shown.indexOf("end"), QAccessible::LineBoundary, &start, &end), "end");
+}
+
 // A key tells the client what went in, where (in characters) and where the caret is now; Backspace
 // what went out; a selection its ends. Missing or misplaced events leave a screen reader silent or
 // reading the wrong text.

@@ -57,7 +57,7 @@ TEST_F(RichEditEditing, PositionsCountCharactersAsQStringDoes) {
 // Bytes that are not valid UTF-8 (from a plain file) count one character each, everywhere.
 TEST_F(RichEditEditing, InvalidBytesCountOneCharacterEach) {
     const QByteArray bytes("a\xff"
-                           "b\xc3(\xe2\x82\xed\xa0\x80\xef\xbf\xbe\xf4\x90\x80\x80\xc0\x80z",
+                           "b\xc3(\xe2\x82\xed\xa0\x80\xe0\x80\x80\xf4\x90\x80\x80\xc0\x80z",
                            20);
     ASSERT_TRUE(editor.loadFromFile(write("odd.txt", bytes)));
     const QString shown = editor.text();
@@ -68,6 +68,48 @@ TEST_F(RichEditEditing, InvalidBytesCountOneCharacterEach) {
     editor.setSelLength(1);
     EXPECT_EQ(editor.selText(), "z");
     EXPECT_EQ(editor.selStart(), z);
+}
+
+// A noncharacter (U+FFFE, U+FDD0, a plane's last two: valid UTF-8 without a glyph) is one character for
+// the line index, the positions inside a line, text() and the caret alike, and is saved as it came. A
+// count that differs puts every position on the lines after it off: the caret put before "X" lands
+// after "Y".
+TEST_F(RichEditEditing, NoncharactersAreOneCharacterEverywhere) {
+    const QByteArray noncharacters[] = {"\xef\xbf\xbe", "\xef\xbf\xbf",     "\xef\xb7\x90",
+                                        "\xef\xb7\xaf", "\xf0\x9f\xbf\xbe", "\xf4\x8f\xbf\xbf"};
+    for (const QByteArray& noncharacter : noncharacters) {
+        SCOPED_TRACE(noncharacter.toHex().toStdString());
+        const QByteArray file = noncharacter + "\r\nXY" + noncharacter + "Z\r\n" + noncharacter + "end";
+        const QString shown = QString::fromUtf8(file).replace("\r\n", "\n");
+        ASSERT_EQ(shown.count(QString::fromUtf8(noncharacter)), 3);
+        ASSERT_TRUE(editor.loadFromFile(write("noncharacter.txt", file)));
+        EXPECT_EQ(editor.text(), shown);
+        EXPECT_EQ(editor.textLength(), shown.size());
+        EXPECT_EQ(editor.positionFromLine(1), shown.indexOf('X'));
+        EXPECT_EQ(editor.positionFromLine(2), shown.lastIndexOf('\n') + 1);
+        for (const QString& wanted : {"X", "Z", "e"}) {
+            const int at = shown.indexOf(wanted);
+            editor.setSelStart(at);
+            editor.setSelLength(1);
+            EXPECT_EQ(editor.selText(), wanted);
+            EXPECT_EQ(editor.selStart(), at);
+        }
+        // The caret steps over it whole, and it takes room on the screen.
+        const int before = shown.indexOf('Y') + 1;
+        editor.setSelStart(before);
+        const long beforeByte = editor.SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS);
+        QTest::keyClick(&editor, Qt::Key_Right);
+        EXPECT_EQ(editor.selStart(), shown.indexOf('Z'));
+        const long afterByte = editor.SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS);
+        EXPECT_EQ(afterByte - beforeByte, noncharacter.size());
+        EXPECT_GT(editor.SendScintilla(QsciScintillaBase::SCI_POINTXFROMPOSITION, 0ul, afterByte),
+                  editor.SendScintilla(QsciScintillaBase::SCI_POINTXFROMPOSITION, 0ul, beforeByte));
+        // Saved byte for byte, and as UTF-16 in Unicode mode.
+        ASSERT_TRUE(editor.saveToFile(path("saved.txt"), StreamFormat::PlainText));
+        EXPECT_EQ(read("saved.txt"), file);
+        ASSERT_TRUE(editor.saveToFile(path("saved-utf16.txt"), StreamFormat::Unicode));
+        EXPECT_EQ(read("saved-utf16.txt"), utf16le(QString::fromUtf8(file)));
+    }
 }
 
 // The text replaces the selection as one step, line breaks inside become one character, and the caret

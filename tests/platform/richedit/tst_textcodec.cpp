@@ -164,12 +164,17 @@ TEST(TextCodec, LongTextConvertsLikeTheReference) {
 }
 
 TEST(TextCodec, QStringViewsCountAsTheEditingSurfaceDoes) {
-    // Invalid bytes, surrogate forms and noncharacters are one U+FFFD per byte; the rest decode.
-    const QByteArray buffer("a\xff\xed\xa0\x80\xef\xbf\xbe\xf0\x9f\x98\x80");
+    // Invalid bytes and surrogate forms are one U+FFFD per byte; the rest decode, noncharacters (valid
+    // UTF-8) as themselves.
+    const QByteArray buffer("a\xff\xed\xa0\x80\xef\xbf\xbe\xef\xb7\x90\xf4\x8f\xbf\xbf\xf0\x9f\x98\x80");
     const QString view = toQString(buffer);
-    EXPECT_EQ(view, QString::fromUtf16(u"a\xfffd\xfffd\xfffd\xfffd\xfffd\xfffd\xfffd\U0001F600"));
-    // Text going in: CR LF and CR become LF, surrogates without partners become U+FFFD.
-    EXPECT_EQ(fromQString(QString::fromUtf16(u"x\r\ny\rz\xd800!")), QByteArray("x\ny\nz\xef\xbf\xbd!"));
+    EXPECT_EQ(view, QString::fromUtf16(u"a\xfffd\xfffd\xfffd\xfffd\xfffe\xfdd0\U0010FFFF\U0001F600"));
+    EXPECT_EQ(validSequenceLength(reinterpret_cast<const unsigned char*>("\xef\xbf\xbf"), 3), 3);
+    EXPECT_EQ(validSequenceLength(reinterpret_cast<const unsigned char*>("\xf0\x9f\xbf\xbe"), 4), 4);
+    // Text going in: CR LF and CR become LF, surrogates without partners become U+FFFD, noncharacters
+    // stay.
+    EXPECT_EQ(fromQString(QString::fromUtf16(u"x\r\ny\rz\xd800!\xffff\U0001FFFE")),
+              QByteArray("x\ny\nz\xef\xbf\xbd!\xef\xbf\xbf\xf0\x9f\xbf\xbe"));
 }
 
 } // namespace

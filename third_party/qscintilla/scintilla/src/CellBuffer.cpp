@@ -888,7 +888,9 @@ CountWidths CountCharacterWidthsUTF8(const char *s, size_t len) noexcept {
 	CountWidths cw;
 	size_t remaining = len;
 	while (remaining > 0) {
-		const int utf8Status = UTF8Classify(reinterpret_cast<const unsigned char*>(s), len);
+		// Lumarest: classified within the bytes that remain (the stock library passes len, so a
+		// sequence cut off at the end was read past it).
+		const int utf8Status = UTF8Classify(reinterpret_cast<const unsigned char*>(s), remaining);
 		const int lenChar = utf8Status & UTF8MaskWidth;
 		cw.CountChar(lenChar);
 		s += lenChar;

@@ -235,6 +235,23 @@ void Editor::SetRepresentations() {
 		}
 		reprs.SetRepresentation("\xe2\x80\xa8", "LS");
 		reprs.SetRepresentation("\xe2\x80\xa9", "PS");
+
+		// Lumarest: the non-characters are characters without glyphs (see UTF8Classify): each
+		// shows its code point, as one blob that the caret steps over whole.
+		std::vector<int> nonCharacters;
+		for (int ch = 0xFDD0; ch <= 0xFDEF; ch++)
+			nonCharacters.push_back(ch);
+		for (int plane = 0; plane <= 0x10; plane++) {
+			nonCharacters.push_back(plane * 0x10000 + 0xFFFE);
+			nonCharacters.push_back(plane * 0x10000 + 0xFFFF);
+		}
+		for (const int ch : nonCharacters) {
+			char bytes[UTF8MaxBytes + 1] = {};
+			UTF8FromUTF32Character(ch, bytes);
+			char name[12];
+			snprintf(name, sizeof(name), "U+%04X", static_cast<unsigned int>(ch));
+			reprs.SetRepresentation(bytes, name);
+		}
 	}
 
 	// UTF-8 invalid bytes

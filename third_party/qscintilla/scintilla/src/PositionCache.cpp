@@ -719,7 +719,8 @@ bool PositionCacheEntry::Retrieve(unsigned int styleNumber_, const char *s_,
 }
 
 unsigned int PositionCacheEntry::Hash(unsigned int styleNumber_, const char *s, unsigned int len_) {
-	unsigned int ret = s[0] << 7;
+	// Lumarest: the byte as unsigned (the stock library shifts a negative char left).
+	unsigned int ret = static_cast<unsigned char>(s[0]) << 7;
 	for (unsigned int i=0; i<len_; i++) {
 		ret *= 1000003;
 		ret ^= s[i];
