@@ -273,6 +273,13 @@ void RichEdit::finishPendingInsert() {
 }
 
 void RichEdit::finishStep() {
+    if (d->composing || d->compositionEnds) {
+        gatherComposed(std::move(d->current.edits));
+        d->current.edits.clear();
+        if (d->composing) return;
+        d->current.edits = std::move(d->composed);
+        d->composed.clear();
+    }
     if (d->current.edits.empty()) return;
     UndoStep step = std::move(d->current);
     d->current = UndoStep();
@@ -736,8 +743,41 @@ void RichEdit::keyPressEvent(QKeyEvent* event) {
 }
 
 void RichEdit::inputMethodEvent(QInputMethodEvent* event) {
-    ChangeScope scope(this, sendMessage(this, SCI_GETSELECTIONEMPTY) ? Typing::Continues : Typing::Starts);
-    QsciScintilla::inputMethodEvent(event);
+    const bool composing = !event->preeditString().isEmpty();
+    d->compositionEnds = d->composing && !composing;
+    d->composing = composing;
+    // The surface takes back the text being composed through its own undo buffer before it shows the
+    // next one, so that buffer collects while a composition runs (our history keeps the real steps).
+    sendMessage(this, SCI_SETUNDOCOLLECTION, 1);
+    {
+        ChangeScope scope(this,
+                          sendMessage(this, SCI_GETSELECTIONEMPTY) ? Typing::Continues : Typing::Starts);
+        QsciScintilla::inputMethodEvent(event);
+    }
+    d->compositionEnds = false;
+    if (!composing) {
+        sendMessage(this, SCI_SETUNDOCOLLECTION, 0);
+        sendMessage(this, SCI_EMPTYUNDOBUFFER);
+    }
+}
+
+// Adds a composition's edits to those before, a removal first taking back the insertions it undoes
+// (the surface removes the text shown while composing as it was inserted, from its end).
+void RichEdit::gatherComposed(std::vector<UndoEdit>&& edits) {
+    for (UndoEdit& edit : edits) {
+        if (!edit.insert) {
+            std::vector<UndoEdit>& kept = d->composed;
+            while (edit.length > 0 && !kept.empty() && kept.back().insert &&
+                   kept.back().position >= edit.position &&
+                   kept.back().position + kept.back().length == edit.position + edit.length) {
+                edit.length -= kept.back().length;
+                kept.pop_back();
+            }
+            if (edit.length == 0) continue;
+            edit.bytes.truncate(edit.length);
+        }
+        d->composed.push_back(std::move(edit));
+    }
 }
 
 void RichEdit::mousePressEvent(QMouseEvent* event) {

@@ -34,6 +34,7 @@ Q_DECLARE_FLAGS(FindOptions, FindOption)
 class RichEditPrivate;
 struct AccessibleEdit;
 struct ByteRange;
+struct UndoEdit;
 
 // The editing surface of the main window, in place of a Windows rich-edit control.
 //
@@ -263,6 +264,7 @@ private:
     void recordEdit(bool insert, long position, long length);
     void finishPendingInsert();
     void finishStep();
+    void gatherComposed(std::vector<UndoEdit>&& edits);
     void applyStep(bool undoing);
     void checkSelection();
 

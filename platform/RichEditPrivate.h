@@ -124,6 +124,11 @@ public:
     long pendingInsertPosition = -1;
     long pendingInsertLength = 0;
     UndoStep current;
+    // An input method's composition: the text it shows while composing comes and goes; its edits
+    // gather here, each removal taking back the insertion it undoes, and become one step at its end.
+    bool composing = false;
+    bool compositionEnds = false;
+    std::vector<UndoEdit> composed;
     std::deque<UndoStep> undo;
     std::vector<UndoStep> redo;
 

@@ -550,3 +550,41 @@ TEST_F(RichEditEditing, PrintsBitmapFontsReadablyAndKeepsTheMargins) {
 }
 
 } // namespace
+
+namespace {
+
+// An input method shows the text being composed and replaces it at each step: only what it commits
+// stays in the text, and one undo takes that back (with the selection it replaced). A cancelled
+// composition leaves nothing.
+TEST_F(RichEditEditing, InputMethodLeavesOnlyWhatItCommits) {
+    const QString ka = QString::fromUtf8("\xe3\x81\x8b");
+    struct Case {
+        const char* name;
+        int selected; // characters selected after "x" as the composition starts
+        QString commit;
+        QString expected;
+    };
+    for (const Case& c : {Case{"committed", 0, ka, "x" + ka + "yz"}, Case{"cancelled", 0, {}, "xyz"},
+                          Case{"over a selection", 1, ka, "x" + ka + "z"}}) {
+        SCOPED_TRACE(c.name);
+        editor.setText("xyz");
+        editor.setSelStart(1);
+        editor.setSelLength(c.selected);
+        for (const char* composing : {"k", "ka", "kak"}) {
+            QInputMethodEvent step(composing, {});
+            QApplication::sendEvent(&editor, &step);
+        }
+        QInputMethodEvent end;
+        end.setCommitString(c.commit);
+        QApplication::sendEvent(&editor, &end);
+        EXPECT_EQ(editor.text(), c.expected);
+        EXPECT_EQ(editor.selStart(), 1 + c.commit.size());
+        if (c.commit.isEmpty()) continue;
+        editor.undo();
+        EXPECT_EQ(editor.text(), "xyz");
+        editor.redo();
+        EXPECT_EQ(editor.text(), c.expected);
+    }
+}
+
+} // namespace
