@@ -392,7 +392,9 @@ TEST_F(SaveIdentity, FullDiskFailsBeforeTheFileChanges) {
     EXPECT_EQ(readFile(path), old);
     EXPECT_EQ(keptCopies(), QStringList());
 
-    // Within the space left, and in place for root too: the file has a second name.
+    // Within the space left, and in place for root too: the file has a second name. The cache is
+    // root's own for root's save.
+    ASSERT_EQ(::chown(native(homeFolder() + "/.cache").constData(), 0, 0), 0);
     ASSERT_EQ(::link(native(path).constData(), native(small + "/second").constData()), 0);
     editor()->setText(QString(50000, 'n'));
     press(Qt::Key_S);
