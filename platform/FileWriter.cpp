@@ -1,5 +1,6 @@
 #include "platform/FileWriter.h"
 
+#include "platform/FileWriterPrivate.h"
 #include "platform/RegularFile.h"
 #include "platform/TextCodec.h"
 
@@ -22,7 +23,38 @@
 #include <unistd.h>
 
 namespace lumarest {
+
+namespace filewriter {
+
+QByteArray folderOf(const QByteArray& path) {
+    const qsizetype slash = path.lastIndexOf('/');
+    return slash < 0 ? QByteArray(".") : slash == 0 ? QByteArray("/") : path.left(slash);
+}
+
+mode_t modeOf(QFileDevice::Permissions permissions) {
+    const struct {
+        QFileDevice::Permission permission;
+        mode_t mode;
+    } bits[] = {
+        {QFileDevice::ReadOwner, S_IRUSR},  {QFileDevice::WriteOwner, S_IWUSR},
+        {QFileDevice::ExeOwner, S_IXUSR},   {QFileDevice::ReadUser, S_IRUSR},
+        {QFileDevice::WriteUser, S_IWUSR},  {QFileDevice::ExeUser, S_IXUSR},
+        {QFileDevice::ReadGroup, S_IRGRP},  {QFileDevice::WriteGroup, S_IWGRP},
+        {QFileDevice::ExeGroup, S_IXGRP},   {QFileDevice::ReadOther, S_IROTH},
+        {QFileDevice::WriteOther, S_IWOTH}, {QFileDevice::ExeOther, S_IXOTH},
+    };
+    mode_t mode = 0;
+    for (const auto& bit : bits)
+        if (permissions.testFlag(bit.permission)) mode |= bit.mode;
+    return mode;
+}
+
+} // namespace filewriter
+
 namespace {
+
+using filewriter::folderOf;
+using filewriter::modeOf;
 
 // ---- Names ---------------------------------------------------------------------------------------
 
@@ -34,11 +66,6 @@ constexpr char kRandomAlphabet[] = "abcdefghijklmnopqrstuvwxyz0123456789";
 // Links followed at one name before giving up, as the kernel does (MAXSYMLINKS).
 constexpr int kMaxLinks = 40;
 constexpr int kNameMax = NAME_MAX;
-
-QByteArray folderOf(const QByteArray& path) {
-    const qsizetype slash = path.lastIndexOf('/');
-    return slash < 0 ? QByteArray(".") : slash == 0 ? QByteArray("/") : path.left(slash);
-}
 
 QByteArray fileNameOf(const QByteArray& path) {
     return path.mid(path.lastIndexOf('/') + 1);
@@ -145,24 +172,6 @@ QByteArray followLinks(QByteArray path) {
 }
 
 // ---- Writing -------------------------------------------------------------------------------------
-
-mode_t modeOf(QFileDevice::Permissions permissions) {
-    const struct {
-        QFileDevice::Permission permission;
-        mode_t mode;
-    } bits[] = {
-        {QFileDevice::ReadOwner, S_IRUSR},  {QFileDevice::WriteOwner, S_IWUSR},
-        {QFileDevice::ExeOwner, S_IXUSR},   {QFileDevice::ReadUser, S_IRUSR},
-        {QFileDevice::WriteUser, S_IWUSR},  {QFileDevice::ExeUser, S_IXUSR},
-        {QFileDevice::ReadGroup, S_IRGRP},  {QFileDevice::WriteGroup, S_IWGRP},
-        {QFileDevice::ExeGroup, S_IXGRP},   {QFileDevice::ReadOther, S_IROTH},
-        {QFileDevice::WriteOther, S_IWOTH}, {QFileDevice::ExeOther, S_IXOTH},
-    };
-    mode_t mode = 0;
-    for (const auto& bit : bits)
-        if (permissions.testFlag(bit.permission)) mode |= bit.mode;
-    return mode;
-}
 
 // Writes from the descriptor's current position to the disk; the descriptor stays open. The bytes
 // written are added to *count when given.
@@ -296,7 +305,6 @@ public:
     ~KeptCopy() {
         if (m_folder >= 0) ::close(m_folder);
     }
-    bool isKept() const { return !m_name.isEmpty(); }
     QByteArray path() const { return m_shownFolder + '/' + m_name; }
     void remove() { ::unlinkat(m_folder, m_name.constData(), 0); }
 
@@ -341,7 +349,10 @@ int openKeptCopiesFolder() {
     const int parent = ::open(cache.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (parent < 0) return -1;
     const QByteArray name = fileNameOf(folder);
-    ::mkdirat(parent, name.constData(), 0700);
+    // Made only in a folder of this user's own: one made by root in a user's cache would be
+    // refused by that user's next runs.
+    if (::fstat(parent, &status) == 0 && status.st_uid == ::geteuid())
+        ::mkdirat(parent, name.constData(), 0700);
     const int fd = ::openat(parent, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     ::close(parent);
     if (fd < 0) return -1;
@@ -413,6 +424,8 @@ WriteOutcome writeInPlace(const QByteArray& target, const std::function<bool(QIO
         outcome.refusal = WriteOutcome::Refusal::InUse;
         return fail();
     }
+    // Looked at again once locked: a save waited for may have changed the length and the mode.
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) return fail();
 
     ByteCounter counter;
     if (!write(counter)) return fail();

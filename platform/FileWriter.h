@@ -58,7 +58,8 @@ bool writeBackupFile(const QString& backupPath, const QString& documentPath,
 
 // Where in-place writes keep a file's old content first: "lumarest" in the user's cache folder
 // ($XDG_CACHE_HOME, else ~/.cache). It is used only when it is no link, is the user's own and is
-// private (made 0700 when it is not).
+// private (made 0700 when it is not); it is made only in a cache folder of the user's own, so root
+// running with a user's home keeps its copies beside the file instead.
 QString keptCopiesFolder();
 
 } // namespace lumarest

@@ -9,27 +9,20 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/FileWriterPrivate.h"
 #include "platform/RegularFile.h"
 #include "platform/StringList.h"
 
 namespace lumarest {
 namespace {
 
-QByteArray folderOf(const QByteArray& path) {
-    const qsizetype slash = path.lastIndexOf('/');
-    return slash < 0 ? QByteArray(".") : slash == 0 ? QByteArray("/") : path.left(slash);
-}
+using filewriter::folderOf;
+using filewriter::modeOf;
 
 // The owner and group that something new made beside reference takes: reference's, when it
 // belongs to another user. False when it is this user's own (or cannot be examined).
 bool anotherUsersOwner(const QByteArray& reference, struct stat& owner) {
     return ::stat(reference.constData(), &owner) == 0 && owner.st_uid != ::geteuid();
-}
-
-mode_t modeOf(QFileDevice::Permissions permissions) {
-    const auto bits = uint(permissions.toInt());
-    // Owner bits at 0x7000 (0x0700 are the same for the current user), group at 0x70, others at 0x7.
-    return mode_t(((bits >> 12 | bits >> 8) & 07) << 6 | (bits >> 4 & 07) << 3 | (bits & 07));
 }
 
 } // namespace
@@ -53,8 +46,13 @@ bool makeUserFolder(const QString& folder) {
             return false;
         }
         struct stat owner {};
-        // Not through a link: another user's folder may have one at that name by now.
-        if (anotherUsersOwner(folderOf(next), owner)) ::lchown(next.constData(), owner.st_uid, owner.st_gid);
+        if (!anotherUsersOwner(folderOf(next), owner)) continue;
+        // Given away through the folder opened, never through a link: another user's folder may
+        // have one at that name by now.
+        const int fd = ::open(next.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (fd < 0) continue;
+        ::fchown(fd, owner.st_uid, owner.st_gid);
+        ::close(fd);
     }
     return true;
 }

@@ -321,11 +321,9 @@ bool EncryptSecureFile(const QString& inputPath, const QString& outputPath, cons
         QIODevice* plain = input.rewound();
         if (!plain) return Passed::ReadFailed;
         if (output.write(header) != header.size()) return Passed::WriteFailed;
-        SecureCipher cipher(passwordBytes);
-        return passBlocks(*plain, [&](char* block, qint64 length) {
-            cipher.encipher(block, block, length);
-            return output.write(block, length) == length;
-        });
+        EncipheringDevice enciphering(output, passwordBytes);
+        return passBlocks(
+            *plain, [&](char* block, qint64 length) { return enciphering.write(block, length) == length; });
     });
 }
 

@@ -36,7 +36,7 @@ TEST_F(FileWriter, AnotherUsersFileInAStickyFolderIsWrittenInPlace) {
     // The saver's cache, where the old content waits while the file is written.
     const QString cache = homeFolder() + "/.cache";
     QDir().mkpath(cache);
-    ::chmod(QFile::encodeName(cache).constData(), 0777);
+    ASSERT_EQ(::chown(QFile::encodeName(cache).constData(), 65534, 65534), 0);
     testsupport::openToOthers(cache, QFileInfo(homeFolder()).absolutePath());
 
     bool written = false;
@@ -128,15 +128,129 @@ TEST_F(FileWriter, TwoInPlaceWritesNeverMixTheFile) {
             },
             {}, true);
     });
-    ASSERT_TRUE(halfWritten.tryAcquire(1, 60000));
-    const lumarest::WriteOutcome secondOutcome = lumarest::replaceFileContent(
-        path, [&](QIODevice& file) { return file.write(second) == second.size(); }, {}, true);
+    // Joined before the test returns however the first write ended: a thread left running would end
+    // the whole test program.
+    const bool firstBegun = halfWritten.tryAcquire(1, 60000);
+    EXPECT_TRUE(firstBegun) << "the first write never began";
+    lumarest::WriteOutcome secondOutcome;
+    if (firstBegun)
+        secondOutcome = lumarest::replaceFileContent(
+            path, [&](QIODevice& file) { return file.write(second) == second.size(); }, {}, true);
     secondDone.release();
     firstWriter.join();
+    if (!firstBegun) return;
 
     EXPECT_TRUE(firstOutcome.written);
     EXPECT_FALSE(secondOutcome.written);
     EXPECT_FALSE(secondOutcome.damaged);
     EXPECT_EQ(secondOutcome.refusal, lumarest::WriteOutcome::Refusal::InUse);
     EXPECT_EQ(readFile(path), first);
+}
+
+namespace {
+
+// How many descriptors of this process stand for the file at path.
+int openDescriptorsOf(const QString& path) {
+    struct stat file {};
+    if (::stat(QFile::encodeName(path).constData(), &file) != 0) return 0;
+    int count = 0;
+    for (const QString& fd : QDir("/proc/self/fd").entryList(QDir::AllEntries | QDir::NoDotAndDotDot)) {
+        struct stat opened {};
+        if (::stat(QFile::encodeName("/proc/self/fd/" + fd).constData(), &opened) == 0 &&
+            opened.st_dev == file.st_dev && opened.st_ino == file.st_ino)
+            ++count;
+    }
+    return count;
+}
+
+} // namespace
+
+// An in-place write that waited for another to finish writes over what that one left, whatever its
+// length: the old content it keeps is that text whole, and it is not refused.
+TEST_F(FileWriter, InPlaceWriteAfterWaitingKeepsTheTextWaitedFor) {
+    const struct {
+        const char* name;
+        qsizetype oldLength, firstLength;
+    } cases[] = {{"the first text is shorter", 64 * 1024, 20 * 1024},
+                 {"the first text is longer", 3, 64 * 1024}};
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        const QString folder = workFolder() + QString::fromLatin1(row.name).replace(' ', '-') + '/';
+        const QString path = writeFile(folder + "doc.txt", QByteArray(row.oldLength, 'o'));
+        ASSERT_EQ(
+            ::link(QFile::encodeName(path).constData(), QFile::encodeName(folder + "second").constData()),
+            0);
+        const QByteArray first(row.firstLength, 'a'), second(40 * 1024, 'b');
+        QSemaphore halfWritten, secondOpened;
+
+        lumarest::WriteOutcome firstOutcome;
+        std::thread firstWriter([&] {
+            firstOutcome = lumarest::replaceFileContent(
+                path,
+                [&](QIODevice& device) {
+                    auto* file = qobject_cast<QFile*>(&device);
+                    if (!file) return device.write(first) == first.size(); // the count before the write
+                    const qsizetype half = first.size() / 2;
+                    const bool begun = file->write(first.left(half)) == half && file->flush();
+                    halfWritten.release();
+                    // Finished while the second write waits for the lock.
+                    secondOpened.tryAcquire(1, 60000);
+                    return begun && file->write(first.mid(half)) == first.size() - half;
+                },
+                {}, true);
+        });
+        const bool firstBegun = halfWritten.tryAcquire(1, 60000);
+        EXPECT_TRUE(firstBegun) << "the first write never began";
+        // Lets the first write finish once the second has the file open.
+        std::thread watcher([&] {
+            for (int waited = 0; firstBegun && waited < 60000 && openDescriptorsOf(path) < 2; waited += 1)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            secondOpened.release();
+        });
+        QList<QByteArray> keptWhileWriting; // the first write's own copy may still be there
+        lumarest::WriteOutcome secondOutcome;
+        if (firstBegun)
+            secondOutcome = lumarest::replaceFileContent(
+                path,
+                [&](QIODevice& file) {
+                    if (qobject_cast<QFile*>(&file))
+                        for (const QString& name : QDir(lumarest::keptCopiesFolder()).entryList(QDir::Files))
+                            keptWhileWriting << readFile(lumarest::keptCopiesFolder() + '/' + name);
+                    return file.write(second) == second.size();
+                },
+                {}, true);
+        watcher.join();
+        secondOpened.release();
+        firstWriter.join();
+        if (!firstBegun) continue;
+
+        EXPECT_TRUE(firstOutcome.written);
+        EXPECT_TRUE(secondOutcome.written);
+        EXPECT_EQ(secondOutcome.refusal, lumarest::WriteOutcome::Refusal::None);
+        EXPECT_EQ(secondOutcome.keepFoldersTried, QStringList());
+        EXPECT_TRUE(keptWhileWriting.contains(first));
+        EXPECT_EQ(readFile(folder + "second"), second);
+        EXPECT_EQ(QDir(lumarest::keptCopiesFolder()).entryList(QDir::Files), QStringList());
+    }
+}
+
+// Root running with a user's home makes no folder in that user's cache: the user's own runs would
+// refuse it. The old content is kept beside the document instead, and the save succeeds.
+TEST_F(FileWriter, RootMakesNoKeptCopiesFolderInAnotherUsersCache) {
+    if (geteuid() != 0) GTEST_SKIP() << "a cache folder of another user needs root to make";
+    const QString cache = QFileInfo(lumarest::keptCopiesFolder()).absolutePath();
+    QDir().mkpath(cache);
+    ASSERT_EQ(::chown(QFile::encodeName(cache).constData(), 65534, 65534), 0);
+    const QString folder = workFolder() + "docs/";
+    const QString path = writeFile(folder + "doc.txt", "old");
+    ASSERT_EQ(::link(QFile::encodeName(path).constData(), QFile::encodeName(folder + "second").constData()),
+              0);
+
+    const lumarest::WriteOutcome outcome = lumarest::replaceFileContent(
+        path, [](QIODevice& file) { return file.write("new text") == 8; }, {}, true);
+    EXPECT_TRUE(outcome.written);
+    EXPECT_EQ(readFile(folder + "second"), "new text");
+    EXPECT_EQ(QDir(cache).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
+    EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+              (QStringList{"doc.txt", "second"}));
 }

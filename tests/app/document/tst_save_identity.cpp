@@ -373,12 +373,12 @@ TEST_F(SaveIdentity, FullDiskFailsBeforeTheFileChanges) {
     const QString path = writeFile(small + "/doc.txt", old);
     ::chmod(native(path).constData(), 0666);
     fillUpTo(small, 16 * 1024);
-    // Locked to the unprivileged user who saves; its cache is open to it.
+    // Locked to the unprivileged user who saves; its cache is its own.
     ::chmod(native(small).constData(), 0755);
     openToOthers(workFolder(), QFileInfo(homeFolder()).absolutePath());
     openToOthers(homeFolder(), QFileInfo(homeFolder()).absolutePath());
     QDir().mkpath(homeFolder() + "/.cache");
-    ::chmod(native(homeFolder() + "/.cache").constData(), 0777);
+    ASSERT_EQ(::chown(native(homeFolder() + "/.cache").constData(), kNobody, kNoGroup), 0);
 
     ASSERT_TRUE(OpenDocumentFile(path));
     editor()->setText(QString(80000, 'n'));
@@ -392,7 +392,9 @@ TEST_F(SaveIdentity, FullDiskFailsBeforeTheFileChanges) {
     EXPECT_EQ(readFile(path), old);
     EXPECT_EQ(keptCopies(), QStringList());
 
-    // Within the space left, and in place for root too: the file has a second name.
+    // Within the space left, and in place for root too: the file has a second name. The cache is
+    // root's own for root's save.
+    ASSERT_EQ(::chown(native(homeFolder() + "/.cache").constData(), 0, 0), 0);
     ASSERT_EQ(::link(native(path).constData(), native(small + "/second").constData()), 0);
     editor()->setText(QString(50000, 'n'));
     press(Qt::Key_S);
@@ -472,9 +474,13 @@ TEST_F(SaveIdentity, InPlaceSaveWithNoUsableCacheFolder) {
          true},
         {"its disk is full", [&] {}, true},
     };
+    QStringList notRun;
     for (const auto& row : cases) {
         SCOPED_TRACE(row.name);
-        if (row.needsRoot && geteuid() != 0) continue; // another owner, a small disk: root only
+        if (row.needsRoot && geteuid() != 0) { // another owner, a small disk: root only
+            notRun << row.name;
+            continue;
+        }
         QDir(homeFolder() + "/.cache").removeRecursively();
         QFile::remove(cache);
         std::unique_ptr<PrivateMounts> mounts;
@@ -492,42 +498,73 @@ TEST_F(SaveIdentity, InPlaceSaveWithNoUsableCacheFolder) {
         EXPECT_EQ(folderEntries(folder), (QStringList{"doc.txt", "second"}));
         if (QFileInfo(cache).isDir()) EXPECT_EQ(keptCopies(), QStringList());
     }
+    if (!notRun.isEmpty()) GTEST_SKIP() << "needs root, not run: " << notRun.join(", ").toStdString();
 }
 
-// A cache folder that is a link to another folder is not used: an in-place write that fails half
-// way names the private copy beside the document, and the other folder stays empty.
-TEST_F(SaveIdentity, CacheFolderIsNeverUsedThroughALink) {
+// A cache folder that is a link to another folder, or that is another user's, is not used: an
+// in-place write that fails half way names the private copy beside the document, and that folder
+// stays empty.
+TEST_F(SaveIdentity, CacheFolderIsUsedOnlyWhenItIsTheUsersOwn) {
     const QString elsewhere = workFolder() + "elsewhere";
-    QDir().mkpath(elsewhere);
-    QDir().mkpath(homeFolder() + "/.cache");
-    ASSERT_EQ(::symlink(native(elsewhere).constData(), native(keptCopiesFolder()).constData()), 0);
-    const QString folder = workFolder() + "docs/";
-    const QString path = writeFile(folder + "doc.txt", "the old content\r\n");
-    ASSERT_EQ(::link(native(path).constData(), native(folder + "second").constData()), 0);
-    ASSERT_TRUE(OpenDocumentFile(path));
-    editor()->setText(QString(200000, 'x'));
-    QString copy;
-    {
-        ModalDriver driver;
-        driver.answerBox(saveFailure(path), "Check file name and try again!", 16, IDOK);
-        driver.on<QMessageBox>("damage", [&](QWidget* widget) {
-            auto* box = static_cast<QMessageBox*>(widget);
-            const auto match = QRegularExpression("kept in \"(.*)\"\\.").match(box->text());
-            EXPECT_TRUE(match.hasMatch()) << box->text().toStdString();
-            copy = match.captured(1);
-            box->button(QMessageBox::Ok)->click();
-        });
-        FileSizeLimit limit(4096);
-        EXPECT_FALSE(SaveDocument());
-        EXPECT_TRUE(driver.waitDone());
+    const struct {
+        const char* name;
+        std::function<void()> spoil;
+        QString unused; // the folder that must receive no copy
+        bool needsRoot;
+    } cases[] = {
+        {"a link to another folder",
+         [&] {
+             QDir().mkpath(elsewhere);
+             ASSERT_EQ(::symlink(native(elsewhere).constData(), native(keptCopiesFolder()).constData()), 0);
+         },
+         elsewhere, false},
+        {"another user's folder",
+         [&] {
+             QDir().mkpath(keptCopiesFolder());
+             ASSERT_EQ(::chown(native(keptCopiesFolder()).constData(), kNobody, kNoGroup), 0);
+         },
+         keptCopiesFolder(), true},
+    };
+    QStringList notRun;
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        if (row.needsRoot && geteuid() != 0) {
+            notRun << row.name;
+            continue;
+        }
+        QDir(homeFolder() + "/.cache").removeRecursively();
+        QDir().mkpath(homeFolder() + "/.cache");
+        row.spoil();
+        const QString folder = workFolder() + QString::fromLatin1(row.name).replace(' ', '-') + '/';
+        const QString path = writeFile(folder + "doc.txt", "the old content\r\n");
+        ASSERT_EQ(::link(native(path).constData(), native(folder + "second").constData()), 0);
+        ASSERT_TRUE(OpenDocumentFile(path));
+        editor()->setText(QString(200000, 'x'));
+        QString copy;
+        {
+            ModalDriver driver;
+            driver.answerBox(saveFailure(path), "Check file name and try again!", 16, IDOK);
+            driver.on<QMessageBox>("damage", [&](QWidget* widget) {
+                auto* box = static_cast<QMessageBox*>(widget);
+                const auto match = QRegularExpression("kept in \"(.*)\"\\.").match(box->text());
+                EXPECT_TRUE(match.hasMatch()) << box->text().toStdString();
+                copy = match.captured(1);
+                box->button(QMessageBox::Ok)->click();
+            });
+            FileSizeLimit limit(4096);
+            EXPECT_FALSE(SaveDocument());
+            EXPECT_TRUE(driver.waitDone());
+        }
+        EXPECT_TRUE(QRegularExpression("^\\Q" + folder + "\\E\\.doc\\.txt\\.lumarest-old-[a-z0-9]{8}$")
+                        .match(copy)
+                        .hasMatch())
+            << copy.toStdString();
+        EXPECT_EQ(readFile(copy), "the old content\r\n");
+        EXPECT_EQ(modeOf(copy), mode_t(0600));
+        EXPECT_EQ(folderEntries(row.unused), QStringList());
+        MainForm->FileSaved = true; // the next row opens its document without a question
     }
-    EXPECT_TRUE(QRegularExpression("^\\Q" + folder + "\\E\\.doc\\.txt\\.lumarest-old-[a-z0-9]{8}$")
-                    .match(copy)
-                    .hasMatch())
-        << copy.toStdString();
-    EXPECT_EQ(readFile(copy), "the old content\r\n");
-    EXPECT_EQ(modeOf(copy), mode_t(0600));
-    EXPECT_EQ(folderEntries(elsewhere), QStringList());
+    if (!notRun.isEmpty()) GTEST_SKIP() << "needs root, not run: " << notRun.join(", ").toStdString();
 }
 
 // Where neither the cache folder nor the document's folder can take the old content, the save is
@@ -572,10 +609,10 @@ TEST_F(SaveIdentity, SetUserIdSurvivesAnInPlaceSaveByTheOwner) {
     ASSERT_EQ(::chmod(native(path).constData(), 04755), 0);
     ASSERT_EQ(::chown(native(folder).constData(), kNobody, kNoGroup), 0);
     openToOthers(workFolder(), QFileInfo(homeFolder()).absolutePath());
-    // A cache folder that user may use, as on any machine.
+    // That user's own cache folder, as on any machine.
     openToOthers(homeFolder(), QFileInfo(homeFolder()).absolutePath());
     QDir().mkpath(homeFolder() + "/.cache");
-    ::chmod(native(homeFolder() + "/.cache").constData(), 0777);
+    ASSERT_EQ(::chown(native(homeFolder() + "/.cache").constData(), kNobody, kNoGroup), 0);
     ASSERT_TRUE(OpenDocumentFile(path));
     type("new ");
     bool saved = false;

@@ -305,7 +305,8 @@ TEST_F(FileSecurity, OutputWhereNoNewFileMayBeMadeIsWrittenInPlace) {
     const QString secure = secureFile("secure.lsf", plain, "secret");
     testsupport::openToOthers(workFolder(), root);
     QDir().mkpath(homeFolder() + "/.cache");
-    ASSERT_EQ(::chmod(QFile::encodeName(homeFolder() + "/.cache").constData(), 0777), 0);
+    // The saver's own cache, as on any machine.
+    ASSERT_EQ(::chown(QFile::encodeName(homeFolder() + "/.cache").constData(), 65534, 65534), 0);
     testsupport::openToOthers(homeFolder(), root);
 
     const struct {
