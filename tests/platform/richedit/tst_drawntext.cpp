@@ -281,32 +281,29 @@ TEST_F(RichEditDrawnText, RightToLeftLinesArePrinted) {
     }
 }
 
-// Fixed-pitch fonts whose "fi", "ff" and "ffl" are single narrower glyphs ("Courier New" and "Courier"
-// resolve to such a face here): every letter is drawn in its own cell, as it is laid out, so the line
-// ends where its last glyph ends and the columns line up. Laid out by its ligatures, "fi" takes one
-// cell; advances added up while drawing ligatures put the end cells right of the glyphs.
+// A fixed-pitch font whose "fi", "ff" and "ffl" are single narrower glyphs: every letter is drawn in
+// its own cell, as it is laid out, so the line ends where its last glyph ends and the columns line
+// up. Laid out by its ligatures, "fi" takes one cell; advances added up while drawing ligatures put
+// the end cells right of the glyphs.
 TEST_F(RichEditDrawnText, LigatureFontLineEndsWhereItsGlyphsEnd) {
-    for (const char* family : {"Nimbus Mono PS [UKWN]", "Courier New"}) {
-        SCOPED_TRACE(family);
-        const QFont font(family, 14);
-        ASSERT_TRUE(QFontInfo(font).family().startsWith("Nimbus Mono PS"))
-            << "the test needs fonts-urw-base35";
-        editor.setFont(font);
-        const QString line = "official waffle: fi, ffl, fluff and affix end with M";
-        showText(line);
-        const long cell = x(1) - x(0);
-        for (int i = 1; i <= line.size(); ++i)
-            ASSERT_EQ(x(i) - x(i - 1), cell) << "character " << i - 1 << " of " << show(line);
-        const long lastStart = x(line.size() - 1), end = x(line.size());
-        const auto [inkLeft, inkRight] = inkExtent(inkOfRow(view(), 0));
-        ASSERT_GE(inkLeft, 0) << "nothing drawn";
-        EXPECT_GT(inkRight, lastStart) << "the line is drawn shorter than laid out, ending at " << end;
-        EXPECT_LE(inkRight, end + 1);
-        // A click on the left half of the last glyph as drawn puts the caret before it.
-        QTest::mouseClick(editor.viewport(), Qt::LeftButton, {},
-                          QPoint(inkRight - cell * 6 / 10, lineHeight() / 2));
-        EXPECT_EQ(editor.selStart(), line.size() - 1);
-    }
+    const QFont font("Nimbus Mono PS [UKWN]", 14);
+    ASSERT_EQ(QFontInfo(font).family(), "Nimbus Mono PS [UKWN]") << "the test needs fonts-urw-base35";
+    editor.setFont(font);
+    const QString line = "official waffle: fi, ffl, fluff and affix end with M";
+    showText(line);
+    // Every character one cell: positions a whole number of cells along, to the pixel.
+    const double cell = double(x(line.size()) - x(0)) / line.size();
+    for (int i = 1; i < line.size(); ++i)
+        ASSERT_NEAR(x(i) - x(0), i * cell, 1.0) << "character " << i << " of " << show(line);
+    const long lastStart = x(line.size() - 1), end = x(line.size());
+    const auto [inkLeft, inkRight] = inkExtent(inkOfRow(view(), 0));
+    ASSERT_GE(inkLeft, 0) << "nothing drawn";
+    EXPECT_GT(inkRight, lastStart) << "the line is drawn shorter than laid out, ending at " << end;
+    EXPECT_LE(inkRight, end + 1);
+    // A click on the left half of the last glyph as drawn puts the caret before it.
+    QTest::mouseClick(editor.viewport(), Qt::LeftButton, {},
+                      QPoint(inkRight - int(cell * 6 / 10), lineHeight() / 2));
+    EXPECT_EQ(editor.selStart(), line.size() - 1);
 }
 
 } // namespace

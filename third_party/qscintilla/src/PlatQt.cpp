@@ -28,7 +28,9 @@
 #include <qcursor.h>
 #include <qdatetime.h>
 #include <qfont.h>
+#include <qfontinfo.h>
 #include <qfontmetrics.h>
+#include <qhash.h>
 #include <qimage.h>
 #include <qpainter.h>
 #include <qpixmap.h>
@@ -129,6 +131,15 @@ void Font::Create(const FontParameters &fp)
 #endif
 
     f->setWeight(qt_weight);
+
+    // Lumarest: a fixed-pitch font draws Latin text unshaped, each character in its own cell, as it
+    // is measured: a face that joins "fi" into one glyph would put the columns out of line and the
+    // caret off the glyphs. Scripts that need shaping are still shaped.
+    if (QFontInfo(*f).fixedPitch())
+    {
+        f->setStyleStrategy(QFont::StyleStrategy(strategy | QFont::PreferNoShaping));
+        f->setKerning(false);
+    }
 
     fid = f;
 }
@@ -819,6 +830,31 @@ bool drawnAsSummed(const QFont &font, QPaintDevice *pd, XYPOSITION advance)
     return qAbs(line.cursorToX(probe.size()) - summed) < 0.01;
 }
 
+// drawnAsSummed's verdict, kept by what decides it (the font's key holds its family, size, weight,
+// style and strategy) apart from the advances, so that a font that falls out of those, when more
+// fonts are in use than they keep, is not probed again. A few fonts are in use at a time; should
+// the verdicts ever grow past many, they are forgotten and found again.
+bool drawnAsSummedKept(const QFont &font, QPaintDevice *pd, XYPOSITION advance, int dpiX, int dpiY)
+{
+    enum { kVerdictsKept = 256 };
+    static QHash<QString, bool> verdicts;
+
+    const QString key = font.key() + QLatin1Char('@') + QString::number(dpiX) +
+            QLatin1Char('x') + QString::number(dpiY);
+    const auto found = verdicts.constFind(key);
+
+    if (found != verdicts.constEnd())
+        return found.value();
+
+    if (verdicts.size() >= kVerdictsKept)
+        verdicts.clear();
+
+    const bool verdict = drawnAsSummed(font, pd, advance);
+    verdicts.insert(key, verdict);
+
+    return verdict;
+}
+
 const AsciiAdvances &asciiAdvances(const QFont &font, QPaintDevice *pd)
 {
     enum { kFontsKept = 8 };
@@ -850,7 +886,7 @@ const AsciiAdvances &asciiAdvances(const QFont &font, QPaintDevice *pd)
             fixedPitch = false;
     }
 
-    entry.summable = fixedPitch && drawnAsSummed(font, pd, first);
+    entry.summable = fixedPitch && drawnAsSummedKept(font, pd, first, dpiX, dpiY);
 
     return entry;
 }
