@@ -199,6 +199,16 @@ void BM_KeystrokeMidLongLineInBareEditorControlProportional(benchmark::State& st
         state.SkipWithError("no proportional font (fonts-dejavu-core)");
 }
 
+// A fixed-pitch face that forms ligatures ("fi", "ffl"): drawn unshaped, as it is measured, it keeps
+// the fixed-pitch ASCII path.
+void BM_KeystrokeMidLongLineInBareEditorControlLigatureFont(benchmark::State& state) {
+    const QFont ligatures(QStringLiteral("Nimbus Mono PS [UKWN]"), 10);
+    if (QFontInfo(ligatures).family() == ligatures.family())
+        keystrokeInBare<lumarest::RichEdit>(state, longLine(), caretToMiddle, &ligatures);
+    else
+        state.SkipWithError("no Nimbus Mono PS [UKWN] (fonts-urw-base35)");
+}
+
 void BM_KeystrokeMidLongCyrillicLineInBareEditorControl(benchmark::State& state) {
     keystrokeInBare<lumarest::RichEdit>(state, longCyrillicLine(), caretToMiddleCharacter);
 }
@@ -332,6 +342,7 @@ void longLineActions(benchmark::internal::Benchmark* benchmark) {
     benchmark->Unit(benchmark::kMillisecond)->Iterations(20)->UseRealTime();
 }
 BENCHMARK(BM_KeystrokeMidLongLineInBareEditorControl)->Apply(longLineActions);
+BENCHMARK(BM_KeystrokeMidLongLineInBareEditorControlLigatureFont)->Apply(longLineActions);
 // A second or more a key: a few keys measure it well.
 void shapedLongLineKeys(benchmark::internal::Benchmark* benchmark) {
     benchmark->Unit(benchmark::kMillisecond)->Iterations(4)->UseRealTime();

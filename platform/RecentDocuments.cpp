@@ -43,7 +43,10 @@ QString fileAddress(const QString& path) {
 // "caf%E9.txt" would name "caf\uFFFD.txt".)
 bool namesDocument(const QString& href, const Visit& visit) {
     const QUrl url(href);
-    if (!url.isLocalFile() || !url.host().isEmpty()) return false;
+    // "file://localhost/..." names a local file as "file:///..." does (RFC 8089).
+    const QString host = url.host();
+    if (!url.isLocalFile() || !(host.isEmpty() || host.compare("localhost", Qt::CaseInsensitive) == 0))
+        return false;
     const QByteArray name = QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1());
     return QDir::cleanPath(fileNameFromNative(name)) == visit.path;
 }

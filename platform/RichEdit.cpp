@@ -81,7 +81,8 @@ Typing typingOf(const QKeyEvent* event, bool selection) {
         types = !command;
         break;
     default:
-        types = !command && !event->text().isEmpty() && event->text()[0].isPrint();
+        // By code point: a character outside the basic plane begins with a surrogate, not printable.
+        types = !command && !event->text().isEmpty() && QChar::isPrint(event->text().toUcs4().value(0));
         break;
     }
     if (!types) return Typing::None;

@@ -135,38 +135,45 @@ TEST_F(RecentDocuments, NewListAndRepeatedVisits) {
     EXPECT_EQ(bookmarks[0].applications, QStringList{"Lumarest Notepad:2"});
 }
 
-// Other programs' bookmarks and their registrations on our document survive our update.
+// Other programs' bookmarks and their registrations on our document survive our update, whether
+// they name it "file:///..." or "file://localhost/...".
 TEST_F(RecentDocuments, KeepsWhatOtherProgramsWrote) {
-    const QString document = writeFile(workFolder() + "a.txt", "x");
-    const QString href = QUrl::fromLocalFile(document).toString(QUrl::FullyEncoded);
-    const QString listFile = writeFile(
-        lumarest::recentDocumentsFile(),
-        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-        "<xbel version=\"1.0\" xmlns:bookmark=\"http://www.freedesktop.org/standards/desktop-bookmarks\" "
-        "xmlns:mime=\"http://www.freedesktop.org/standards/shared-mime-info\">\n"
-        "  <bookmark href=\"file:///other/b.png\" added=\"2020-01-01T00:00:00Z\" "
-        "modified=\"2020-01-01T00:00:00Z\" visited=\"2020-01-01T00:00:00Z\">\n"
-        "    <info><metadata owner=\"http://freedesktop.org\"><mime:mime-type type=\"image/png\"/>"
-        "<bookmark:applications><bookmark:application name=\"Viewer\" exec=\"&apos;viewer %u&apos;\" "
-        "modified=\"2020-01-01T00:00:00Z\" count=\"3\"/></bookmark:applications></metadata></info>\n"
-        "  </bookmark>\n"
-        "  <bookmark href=\"" +
-            href.toUtf8() +
-            "\" added=\"2021-05-05T00:00:00Z\" modified=\"2021-05-05T00:00:00Z\" "
-            "visited=\"2021-05-05T00:00:00Z\">\n"
-            "    <info><metadata owner=\"http://freedesktop.org\"><mime:mime-type type=\"text/plain\"/>"
-            "<bookmark:applications><bookmark:application name=\"gedit\" exec=\"&apos;gedit %u&apos;\" "
-            "modified=\"2021-05-05T00:00:00Z\" count=\"1\"/></bookmark:applications></metadata></info>\n"
+    for (const QString host : {QString(), QStringLiteral("localhost")}) {
+        SCOPED_TRACE(host.toStdString());
+        const QString document = writeFile(workFolder() + "a.txt", "x");
+        QUrl address = QUrl::fromLocalFile(document);
+        address.setHost(host);
+        const QString href = address.toString(QUrl::FullyEncoded);
+        const QString listFile = writeFile(
+            lumarest::recentDocumentsFile(),
+            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+            "<xbel version=\"1.0\" "
+            "xmlns:bookmark=\"http://www.freedesktop.org/standards/desktop-bookmarks\" "
+            "xmlns:mime=\"http://www.freedesktop.org/standards/shared-mime-info\">\n"
+            "  <bookmark href=\"file:///other/b.png\" added=\"2020-01-01T00:00:00Z\" "
+            "modified=\"2020-01-01T00:00:00Z\" visited=\"2020-01-01T00:00:00Z\">\n"
+            "    <info><metadata owner=\"http://freedesktop.org\"><mime:mime-type type=\"image/png\"/>"
+            "<bookmark:applications><bookmark:application name=\"Viewer\" exec=\"&apos;viewer %u&apos;\" "
+            "modified=\"2020-01-01T00:00:00Z\" count=\"3\"/></bookmark:applications></metadata></info>\n"
             "  </bookmark>\n"
-            "</xbel>\n");
-    ASSERT_TRUE(lumarest::addToRecentDocuments(document));
-    const auto bookmarks = readBookmarks(listFile);
-    ASSERT_EQ(bookmarks.size(), 2);
-    EXPECT_EQ(bookmarks[0].href, "file:///other/b.png");
-    EXPECT_EQ(bookmarks[0].applications, QStringList{"Viewer:3"});
-    EXPECT_EQ(bookmarks[1].added, "2021-05-05T00:00:00Z");
-    EXPECT_EQ(bookmarks[1].applications, (QStringList{"gedit:1", "Lumarest Notepad:1"}));
-    EXPECT_TRUE(readFile(listFile).contains("bookmark:applications")) << "prefixes must be kept";
+            "  <bookmark href=\"" +
+                href.toUtf8() +
+                "\" added=\"2021-05-05T00:00:00Z\" modified=\"2021-05-05T00:00:00Z\" "
+                "visited=\"2021-05-05T00:00:00Z\">\n"
+                "    <info><metadata owner=\"http://freedesktop.org\"><mime:mime-type type=\"text/plain\"/>"
+                "<bookmark:applications><bookmark:application name=\"gedit\" exec=\"&apos;gedit %u&apos;\" "
+                "modified=\"2021-05-05T00:00:00Z\" count=\"1\"/></bookmark:applications></metadata></info>\n"
+                "  </bookmark>\n"
+                "</xbel>\n");
+        ASSERT_TRUE(lumarest::addToRecentDocuments(document));
+        const auto bookmarks = readBookmarks(listFile);
+        ASSERT_EQ(bookmarks.size(), 2);
+        EXPECT_EQ(bookmarks[0].href, "file:///other/b.png");
+        EXPECT_EQ(bookmarks[0].applications, QStringList{"Viewer:3"});
+        EXPECT_EQ(bookmarks[1].added, "2021-05-05T00:00:00Z");
+        EXPECT_EQ(bookmarks[1].applications, (QStringList{"gedit:1", "Lumarest Notepad:1"}));
+        EXPECT_TRUE(readFile(listFile).contains("bookmark:applications")) << "prefixes must be kept";
+    }
 }
 
 // Two names that read alike but differ in their bytes ("caf\xE9.txt", whose byte that is not UTF-8

@@ -1,6 +1,7 @@
 // The Edit menu and the editor's popup menu: availability, the editor's own operations, the case
 // items, the clipboard tools, Word Wrap and Unicode Support.
 #include <QImage>
+#include <QKeyEvent>
 #include <QMimeData>
 
 #include "EditingFixture.h"
@@ -154,6 +155,21 @@ TEST_F(EditMenu, UndoTakesBackASelectionRemovedByAKeyAlone) {
         press(Qt::Key_Z);
         EXPECT_EQ(editor()->text(), "");
     }
+}
+
+// A character outside the basic plane (an emoji, typed as one key giving a surrogate pair) goes on the
+// typing step like any letter: one undo takes back the whole run typed around it.
+TEST_F(EditMenu, UndoTakesBackATypedRunWithACharacterOutsideTheBasicPlane) {
+    const QString emoji = QString::fromUtf8("\xF0\x9F\x98\x80");
+    type("ab");
+    QKeyEvent emojiPress(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, emoji);
+    QApplication::sendEvent(editor(), &emojiPress);
+    QKeyEvent emojiRelease(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, emoji);
+    QApplication::sendEvent(editor(), &emojiRelease);
+    type("cd");
+    ASSERT_EQ(editor()->text(), "ab" + emoji + "cd");
+    press(Qt::Key_Z);
+    EXPECT_EQ(editor()->text(), "");
 }
 
 // The case items change only ASCII letters of the selection, leave the caret after the new text

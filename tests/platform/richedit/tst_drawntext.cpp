@@ -22,6 +22,9 @@ const QString kArabic = QString::fromUtf8("\xd8\xa7\xd9\x84\xd8\xb3\xd9\x84\xd8\
 const QString kHebrew =
     QString::fromUtf8("\xd7\xa9\xd7\x9c\xd7\x95\xd7\x9d \xd7\xa2\xd7\x95\xd7\x9c\xd7\x9d");
 
+const QString kArabicWithIndicDigits = QString::fromUtf8(
+    "\xd8\xa7\xd9\x84\xd9\x87\xd8\xa7\xd8\xaa\xd9\x81 \xd9\xa0\xd9\xa1\xd9\xa2 \xd9\xa3\xd9\xa4\xd9\xa5");
+
 // The columns of a band of rows that hold ink: pixels well apart from the background.
 std::vector<bool> inkColumns(const QImage& image, int top, int bottom) {
     const QRgb background = image.pixel(image.width() - 1, top);
@@ -96,13 +99,24 @@ TEST_F(RichEditDrawnText, RightToLeftLinesLieAndAreDrawnInTextOrder) {
         {"Hebrew", kHebrew},
         {"Hebrew among Latin", "Say " + kHebrew + " to them"},
         {"Arabic after digits", "42 " + kArabic},
+        // Arabic-Indic digits, and an explicit override, would have the digits and "def" laid out
+        // right to left inside their run.
+        {"Arabic-Indic digits", kArabicWithIndicDigits},
+        {"explicit override", QString::fromUtf8("abc \xE2\x80\xAE"
+                                                "def\xE2\x80\xAC ghi")},
+        {"isolate", QString::fromUtf8("x \xE2\x81\xA7"
+                                      "12 ab\xE2\x81\xA9 y")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         showText(c.line);
         const std::vector<long> bytes = characterBytes();
+        const QList<uint> characters = c.line.toUcs4();
         for (size_t i = 1; i < bytes.size(); ++i)
-            ASSERT_GT(x(bytes[i]), x(bytes[i - 1])) << "character " << i;
+            if (QChar::category(characters[i - 1]) == QChar::Other_Format) // drawn with no width
+                ASSERT_GE(x(bytes[i]), x(bytes[i - 1])) << "character " << i;
+            else
+                ASSERT_GT(x(bytes[i]), x(bytes[i - 1])) << "character " << i;
         const long left = x(0), right = x(bytes.back());
         const auto [inkLeft, inkRight] = inkExtent(inkOfRow(view(), 0));
         ASSERT_GE(inkLeft, 0) << "nothing drawn";
@@ -143,6 +157,44 @@ TEST_F(RichEditDrawnText, MixedLongLineDrawsEachWordInItsPlace) {
         ++wordsSeen;
     }
     EXPECT_GE(wordsSeen, 10);
+}
+
+// Digits after a right-to-left word, and words of unequal width: each word is drawn in the place
+// it is laid out in, and nothing is drawn into the blanks, so clicks, the caret and the selection on
+// the digits meet their ink. Drawn as one piece, the digits would go to the left of the word (inside a
+// left-to-right line "42" after a Hebrew word reads "42" first), away from where they are laid out.
+TEST_F(RichEditDrawnText, RightToLeftWordsAndDigitsAreDrawnWhereLaidOut) {
+    const QString page = QString::fromUtf8("\xd7\xa2\xd7\x9e\xd7\x95\xd7\x93");
+    const QString year = QString::fromUtf8("\xd8\xb3\xd9\x86\xd8\xa9");
+    const struct {
+        const char* name;
+        QString line;
+    } cases[] = {
+        {"Hebrew then 42", page + " 42"},
+        {"Arabic then 2024", year + " 2024"},
+        {"Latin, Hebrew and a long number", "see " + page + " 1234567 ok"},
+        {"Arabic then Arabic-Indic digits", kArabicWithIndicDigits},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        showText(c.line);
+        const std::vector<bool> ink = inkOfRow(view(), 0);
+        const QByteArray utf8 = c.line.toUtf8();
+        for (long start = 0; start < utf8.size();) {
+            long end = utf8.indexOf(' ', start);
+            if (end < 0) end = utf8.size();
+            // The word's cells hold ink; the blank after it holds none.
+            bool inked = false;
+            for (long column = x(start); column < x(end); ++column)
+                inked = inked || ink[column];
+            EXPECT_TRUE(inked) << "the word at byte " << start << " is not drawn in its place";
+            int inkedInBlank = 0;
+            for (long column = x(end) + 1; end < utf8.size() && column < x(end + 1) - 1; ++column)
+                inkedInBlank += ink[column];
+            EXPECT_EQ(inkedInBlank, 0) << "ink in the blank at byte " << end;
+            start = end + 1;
+        }
+    }
 }
 
 // Hebrew wrapped at the control's width: every row of the wrapped line holds its words, within the
@@ -229,24 +281,28 @@ TEST_F(RichEditDrawnText, RightToLeftLinesArePrinted) {
     }
 }
 
-// A fixed-pitch font whose "fi", "ff" and "ffl" are single narrower glyphs: the line is laid out to
-// end where its last glyph ends, so the selection, the caret and clicks after a ligature meet the
-// text. Advances added up as if every letter were its own glyph put the end cells to the right.
+// A fixed-pitch font whose "fi", "ff" and "ffl" are single narrower glyphs: every letter is drawn in
+// its own cell, as it is laid out, so the line ends where its last glyph ends and the columns line
+// up. Laid out by its ligatures, "fi" takes one cell; advances added up while drawing ligatures put
+// the end cells right of the glyphs.
 TEST_F(RichEditDrawnText, LigatureFontLineEndsWhereItsGlyphsEnd) {
     const QFont font("Nimbus Mono PS [UKWN]", 14);
     ASSERT_EQ(QFontInfo(font).family(), "Nimbus Mono PS [UKWN]") << "the test needs fonts-urw-base35";
     editor.setFont(font);
     const QString line = "official waffle: fi, ffl, fluff and affix end with M";
     showText(line);
+    // Every character one cell: positions a whole number of cells along, to the pixel.
+    const double cell = double(x(line.size()) - x(0)) / line.size();
+    for (int i = 1; i < line.size(); ++i)
+        ASSERT_NEAR(x(i) - x(0), i * cell, 1.0) << "character " << i << " of " << show(line);
     const long lastStart = x(line.size() - 1), end = x(line.size());
     const auto [inkLeft, inkRight] = inkExtent(inkOfRow(view(), 0));
     ASSERT_GE(inkLeft, 0) << "nothing drawn";
     EXPECT_GT(inkRight, lastStart) << "the line is drawn shorter than laid out, ending at " << end;
     EXPECT_LE(inkRight, end + 1);
     // A click on the left half of the last glyph as drawn puts the caret before it.
-    const int cell = int(end - lastStart);
     QTest::mouseClick(editor.viewport(), Qt::LeftButton, {},
-                      QPoint(inkRight - cell * 6 / 10, lineHeight() / 2));
+                      QPoint(inkRight - int(cell * 6 / 10), lineHeight() / 2));
     EXPECT_EQ(editor.selStart(), line.size() - 1);
 }
 

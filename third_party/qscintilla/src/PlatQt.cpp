@@ -28,7 +28,9 @@
 #include <qcursor.h>
 #include <qdatetime.h>
 #include <qfont.h>
+#include <qfontinfo.h>
 #include <qfontmetrics.h>
+#include <qhash.h>
 #include <qimage.h>
 #include <qpainter.h>
 #include <qpixmap.h>
@@ -129,6 +131,15 @@ void Font::Create(const FontParameters &fp)
 #endif
 
     f->setWeight(qt_weight);
+
+    // Lumarest: a fixed-pitch font draws Latin text unshaped, each character in its own cell, as it
+    // is measured: a face that joins "fi" into one glyph would put the columns out of line and the
+    // caret off the glyphs. Scripts that need shaping are still shaped.
+    if (QFontInfo(*f).fixedPitch())
+    {
+        f->setStyleStrategy(QFont::StyleStrategy(strategy | QFont::PreferNoShaping));
+        f->setKerning(false);
+    }
 
     fid = f;
 }
@@ -516,6 +527,205 @@ void SurfaceImpl::DrawTextTransparent(PRectangle rc, Font &font_,
         }
 }
 
+// Lumarest: text is measured and drawn with a left-to-right base direction, in runs of one
+// direction, each laid out on its own with its direction forced, so that positions grow in the
+// text's order and each character is drawn where it is measured. Left to Qt, a segment that begins
+// with a right-to-left letter is a right-to-left paragraph whose positions run from its right edge
+// down to 0; inside a left-to-right paragraph the positions of a right-to-left run run backwards,
+// digits after a right-to-left word are drawn to its left, and explicit direction controls reorder
+// what follows them. A right-to-left run is drawn reading right to left in its place; the caret
+// positions inside it count from its left edge in the text's order, by the characters' widths.
+namespace {
+
+struct TextRun
+{
+    int start;
+    int end;
+    bool rightToLeft;
+};
+
+char32_t codePointAt(const QString &text, int i, int *units)
+{
+    if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+    {
+        *units = 2;
+        return QChar::surrogateToUcs4(text[i], text[i + 1]);
+    }
+
+    *units = 1;
+    return text[i].unicode();
+}
+
+bool isRightToLeftLetter(char32_t c)
+{
+    // No character before the Hebrew block is written right to left.
+    if (c < 0x0590)
+        return false;
+
+    const QChar::Direction direction = QChar::direction(c);
+
+    return direction == QChar::DirR || direction == QChar::DirAL;
+}
+
+// A letter written left to right, or a digit: digits among right-to-left letters are drawn
+// left to right, so they are measured so.
+bool endsRightToLeftRun(char32_t c)
+{
+    const QChar::Direction direction = QChar::direction(c);
+
+    return direction == QChar::DirL || direction == QChar::DirEN ||
+            direction == QChar::DirAN;
+}
+
+bool isDirectionControl(char32_t c)
+{
+    return (c >= 0x202a && c <= 0x202e) || (c >= 0x2066 && c <= 0x2069);
+}
+
+// Whether Qt would reorder any of the text inside a left-to-right line: it holds a right-to-left
+// letter, an Arabic number or a direction control (none of them comes before U+0590).
+bool reordersInLine(const QString &text)
+{
+    int units;
+
+    for (int i = 0; i < text.size(); i += units)
+    {
+        units = 1;
+
+        if (text[i].unicode() < 0x0590)
+            continue;
+
+        const char32_t c = codePointAt(text, i, &units);
+        const QChar::Direction direction = QChar::direction(c);
+
+        if (direction == QChar::DirR || direction == QChar::DirAL || direction == QChar::DirAN ||
+                isDirectionControl(c))
+            return true;
+    }
+
+    return false;
+}
+
+bool firstStrongIsRightToLeft(const QString &text, int start)
+{
+    int units;
+
+    for (int i = start; i < text.size(); i += units)
+    {
+        const char32_t c = codePointAt(text, i, &units);
+
+        if (isRightToLeftLetter(c))
+            return true;
+
+        if (endsRightToLeftRun(c))
+            return false;
+    }
+
+    return false;
+}
+
+// A run takes in the blanks, punctuation and marks that follow it.
+int runEnd(const QString &text, int start, bool rightToLeft)
+{
+    int units;
+    int i = start;
+
+    for (; i < text.size(); i += units)
+    {
+        const char32_t c = codePointAt(text, i, &units);
+
+        if (i > start && (rightToLeft ? endsRightToLeftRun(c) : isRightToLeftLetter(c)))
+            break;
+    }
+
+    return i;
+}
+
+// The runs of one direction of a text, in its order; measuring and drawing both go by them.
+std::vector<TextRun> runsOf(const QString &text)
+{
+    std::vector<TextRun> runs;
+    int start = 0;
+
+    while (start < text.size())
+    {
+        const bool rightToLeft = firstStrongIsRightToLeft(text, start);
+        const int end = runEnd(text, start, rightToLeft);
+
+        runs.push_back({start, end, rightToLeft});
+        start = end;
+    }
+
+    return runs;
+}
+
+// A run as it is laid out and drawn: after a directional override (LRO or RLO) that Qt's bidi
+// cannot change, so every character in it goes one way. The run's own direction controls, which
+// would open embeddings of their own inside it, become word joiners: invisible, and as wide.
+QString inOneDirection(const QString &text, const TextRun &run)
+{
+    QString forced;
+    forced.reserve(run.end - run.start + 1);
+    forced += QChar(run.rightToLeft ? 0x202e : 0x202d);
+
+    for (int i = run.start; i < run.end; ++i)
+        forced += isDirectionControl(text[i].unicode()) ? QChar(0x2060) : text[i];
+
+    return forced;
+}
+
+// Where each position of a text lies from its left edge, measured run by run.
+class PositionsInTextOrder
+{
+public:
+    PositionsInTextOrder(const QString &text, const QFont &font, QPaintDevice *pd)
+        : textRuns(runsOf(text)), boundaries(text.size() + 1, 0)
+    {
+        for (const TextRun &run : textRuns)
+            measureRun(text, run, font, pd);
+    }
+
+    // The x of the cursor position before a UTF-16 unit (or at the end); inside a grapheme, such as
+    // a letter with its marks, the x at its end.
+    XYPOSITION at(int index) const
+    {
+        return boundaries[qBound(0, index, int(boundaries.size()) - 1)];
+    }
+
+    const std::vector<TextRun> &runs() const
+    {
+        return textRuns;
+    }
+
+private:
+    void measureRun(const QString &text, const TextRun &run, const QFont &font, QPaintDevice *pd)
+    {
+        // The override in front is one unit that takes no room.
+        QTextLayout layout(inOneDirection(text, run), font, pd);
+        QTextOption option;
+        option.setTextDirection(run.rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        QTextLine line = layout.createLine();
+        layout.endLayout();
+
+        // A right-to-left run's positions go from its right edge leftwards.
+        const XYPOSITION origin = boundaries[run.start];
+        const XYPOSITION edge = line.cursorToX(1);
+
+        for (int i = 1; i <= run.end - run.start; ++i)
+        {
+            const XYPOSITION x = line.cursorToX(i + 1);
+            boundaries[run.start + i] = origin + (run.rightToLeft ? edge - x : x - edge);
+        }
+    }
+
+    std::vector<TextRun> textRuns;
+    std::vector<XYPOSITION> boundaries;
+};
+
+}
+
 void SurfaceImpl::drawText(const PRectangle &rc, Font &font_, XYPOSITION ybase,
         const char *s, int len, ColourDesired fore)
 {
@@ -531,7 +741,19 @@ void SurfaceImpl::drawText(const PRectangle &rc, Font &font_, XYPOSITION ybase,
     // on a printer or a pixmap would take each text's direction from its first letter, and one on
     // a widget the widget's direction.
     painter->setLayoutDirection(Qt::LeftToRight);
-    painter->drawText(QPointF(rc.left, ybase), qs);
+
+    if (!reordersInLine(qs))
+    {
+        painter->drawText(QPointF(rc.left, ybase), qs);
+        return;
+    }
+
+    // Each run where MeasureWidths put it, in the direction it was measured with.
+    const PositionsInTextOrder positions(qs, convertQFont(font_), pd);
+
+    for (const TextRun &run : positions.runs())
+        painter->drawText(QPointF(rc.left + positions.at(run.start), ybase),
+                inOneDirection(qs, run));
 }
 
 void SurfaceImpl::DrawXPM(PRectangle rc, const XPM *xpm)
@@ -608,6 +830,31 @@ bool drawnAsSummed(const QFont &font, QPaintDevice *pd, XYPOSITION advance)
     return qAbs(line.cursorToX(probe.size()) - summed) < 0.01;
 }
 
+// drawnAsSummed's verdict, kept by what decides it (the font's key holds its family, size, weight,
+// style and strategy) apart from the advances, so that a font that falls out of those, when more
+// fonts are in use than they keep, is not probed again. A few fonts are in use at a time; should
+// the verdicts ever grow past many, they are forgotten and found again.
+bool drawnAsSummedKept(const QFont &font, QPaintDevice *pd, XYPOSITION advance, int dpiX, int dpiY)
+{
+    enum { kVerdictsKept = 256 };
+    static QHash<QString, bool> verdicts;
+
+    const QString key = font.key() + QLatin1Char('@') + QString::number(dpiX) +
+            QLatin1Char('x') + QString::number(dpiY);
+    const auto found = verdicts.constFind(key);
+
+    if (found != verdicts.constEnd())
+        return found.value();
+
+    if (verdicts.size() >= kVerdictsKept)
+        verdicts.clear();
+
+    const bool verdict = drawnAsSummed(font, pd, advance);
+    verdicts.insert(key, verdict);
+
+    return verdict;
+}
+
 const AsciiAdvances &asciiAdvances(const QFont &font, QPaintDevice *pd)
 {
     enum { kFontsKept = 8 };
@@ -639,7 +886,7 @@ const AsciiAdvances &asciiAdvances(const QFont &font, QPaintDevice *pd)
             fixedPitch = false;
     }
 
-    entry.summable = fixedPitch && drawnAsSummed(font, pd, first);
+    entry.summable = fixedPitch && drawnAsSummedKept(font, pd, first, dpiX, dpiY);
 
     return entry;
 }
@@ -653,134 +900,8 @@ bool isPrintableAscii(const char *s, int len)
     return true;
 }
 
-// Lumarest: text is measured with a left-to-right base direction, the one it is drawn with (see
-// drawText), in runs of one direction, each laid out on its own, so that positions grow in the
-// text's order and each character advances by the width it is drawn with. Left to Qt, a segment
-// that begins with a right-to-left letter is a right-to-left paragraph whose positions run from
-// its right edge down to 0, and inside a left-to-right paragraph the positions of a right-to-left
-// run run backwards (and are off where runs meet). A right-to-left run is still drawn reading
-// right to left in its place; the caret positions inside it count from its left edge by the
-// characters' widths.
-class PositionsInTextOrder
-{
-public:
-    PositionsInTextOrder(const QString &text, const QFont &font, QPaintDevice *pd)
-        : boundaries(text.size() + 1, 0)
-    {
-        int start = 0;
-
-        while (start < text.size())
-        {
-            const bool rightToLeft = firstStrongIsRightToLeft(text, start);
-            const int end = runEnd(text, start, rightToLeft);
-
-            measureRun(text, start, end, rightToLeft, font, pd);
-            start = end;
-        }
-    }
-
-    // The x of the cursor position before a UTF-16 unit (or at the end); inside a grapheme, such as
-    // a letter with its marks, the x at its end.
-    XYPOSITION at(int index) const
-    {
-        return boundaries[qBound(0, index, int(boundaries.size()) - 1)];
-    }
-
-private:
-    static char32_t codePointAt(const QString &text, int i, int *units)
-    {
-        if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
-        {
-            *units = 2;
-            return QChar::surrogateToUcs4(text[i], text[i + 1]);
-        }
-
-        *units = 1;
-        return text[i].unicode();
-    }
-
-    static bool isRightToLeftLetter(char32_t c)
-    {
-        // No character before the Hebrew block is written right to left.
-        if (c < 0x0590)
-            return false;
-
-        const QChar::Direction direction = QChar::direction(c);
-
-        return direction == QChar::DirR || direction == QChar::DirAL;
-    }
-
-    // A letter written left to right, or a digit: digits among right-to-left letters are drawn
-    // left to right, so they are measured so.
-    static bool endsRightToLeftRun(char32_t c)
-    {
-        const QChar::Direction direction = QChar::direction(c);
-
-        return direction == QChar::DirL || direction == QChar::DirEN ||
-                direction == QChar::DirAN;
-    }
-
-    static bool firstStrongIsRightToLeft(const QString &text, int start)
-    {
-        int units;
-
-        for (int i = start; i < text.size(); i += units)
-        {
-            const char32_t c = codePointAt(text, i, &units);
-
-            if (isRightToLeftLetter(c))
-                return true;
-
-            if (endsRightToLeftRun(c))
-                return false;
-        }
-
-        return false;
-    }
-
-    // A run takes in the blanks, punctuation and marks that follow it.
-    static int runEnd(const QString &text, int start, bool rightToLeft)
-    {
-        int units;
-        int i = start;
-
-        for (; i < text.size(); i += units)
-        {
-            const char32_t c = codePointAt(text, i, &units);
-
-            if (i > start && (rightToLeft ? endsRightToLeftRun(c) : isRightToLeftLetter(c)))
-                break;
-        }
-
-        return i;
-    }
-
-    void measureRun(const QString &text, int start, int end, bool rightToLeft,
-            const QFont &font, QPaintDevice *pd)
-    {
-        QTextLayout layout(text.mid(start, end - start), font, pd);
-        QTextOption option;
-        option.setTextDirection(rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
-        layout.setTextOption(option);
-        layout.beginLayout();
-        QTextLine line = layout.createLine();
-        layout.endLayout();
-
-        // A right-to-left run's positions go from its right edge leftwards.
-        const XYPOSITION origin = boundaries[start];
-        const XYPOSITION edge = line.cursorToX(0);
-
-        for (int i = 1; i <= end - start; ++i)
-        {
-            const XYPOSITION x = line.cursorToX(i);
-            boundaries[start + i] = origin + (rightToLeft ? edge - x : x - edge);
-        }
-    }
-
-    std::vector<XYPOSITION> boundaries;
-};
-
 }
+
 
 void SurfaceImpl::MeasureWidths(Font &font_, const char *s, int len,
         XYPOSITION *positions)

@@ -387,7 +387,9 @@ void QsciScintillaBase::keyPressEvent(QKeyEvent *e)
 
     QString text = e->text();
 
-    if (!text.isEmpty() && text[0].isPrint())
+    // Lumarest: printable by its first code point; a character outside the basic plane (an
+    // emoji from the keyboard map) begins with a surrogate, which is not.
+    if (!text.isEmpty() && QChar::isPrint(text.toUcs4().value(0)))
     {
         ScintillaBytes bytes = textAsBytes(text);
         sci->AddCharUTF(bytes.data(), bytes.length());
