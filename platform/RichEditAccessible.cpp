@@ -20,7 +20,7 @@ namespace lumarest {
 
 namespace {
 
-// Text looked at on each side of an offset to find the word, sentence or line around it: a client
+// Text looked at on each side of an offset to find the word, sentence or character around it: a client
 // asks of the text near the caret, and a line of megabytes must not be converted whole for that.
 constexpr int kBoundaryWindow = 4096;
 // An operation with more edits than this (Replace All) is reported as one change of the whole text.
@@ -201,9 +201,10 @@ private:
 
     // The word, sentence or character that holds the character at `offset` (at the end of the text, the
     // last one), found in the text from the start of the line before the offset's line to the end of
-    // the line after it, at most kBoundaryWindow characters on each side of the offset. A line break
-    // ends every such segment, so the window's edges are the segment's edges but in a run of more
-    // than kBoundaryWindow characters without one.
+    // the line after it, at most kBoundaryWindow characters on each side of the offset. Edges of that
+    // window at a line's start are edges of the segment too (a line break ends each); edges
+    // kBoundaryWindow characters away are not, which is why the segments before and after are each
+    // found around their own offset.
     QString segmentAt(int offset, QAccessible::TextBoundaryType boundary, int* startOffset,
                       int* endOffset) const {
         const long length = sendMessage(m_editor, QsciScintillaBase::SCI_GETLENGTH);
