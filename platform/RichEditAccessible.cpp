@@ -20,7 +20,7 @@ namespace lumarest {
 
 namespace {
 
-// Text looked at on each side of an offset to find the word, sentence or line around it: a client
+// Text looked at on each side of an offset to find the word, sentence or character around it: a client
 // asks of the text near the caret, and a line of megabytes must not be converted whole for that.
 constexpr int kBoundaryWindow = 4096;
 // An operation with more edits than this (Replace All) is reported as one change of the whole text.
@@ -137,9 +137,9 @@ public:
     }
 
 private:
-    // The segment asked for, found in the text from the start of the line before the offset's line to
-    // the end of the line after it, at most kBoundaryWindow characters on each side of the offset (an
-    // offset inside a character is that character's start; -1 is the end of the text, -2 the caret).
+    // The segment asked for (an offset inside a character is that character's start; -1 is the end of
+    // the text, -2 the caret). Lines and paragraphs come from the control's line index, whole however
+    // long they are; words, sentences and characters from the text around the offset (see segmentAt).
     QString around(int offset, QAccessible::TextBoundaryType boundary, TextSide side, int* startOffset,
                    int* endOffset) const override {
         *startOffset = *endOffset = -1;
@@ -156,18 +156,71 @@ private:
         const long at = offset == -1 ? length : m_editor->bytePosition(offset);
         const int start = m_editor->charPosition(at);
         if (at == length && offset > start) return {}; // past the end of the text
+        if (boundary == QAccessible::LineBoundary || boundary == QAccessible::ParagraphBoundary)
+            return lineAround(at, side, startOffset, endOffset);
+        int segmentStart = -1, segmentEnd = -1;
+        const QString found = segmentAt(start, boundary, &segmentStart, &segmentEnd);
+        switch (side) {
+        case TextSide::At:
+            *startOffset = segmentStart;
+            *endOffset = segmentEnd;
+            return found;
+        case TextSide::Before:
+            if (segmentStart <= 0) return {};
+            return segmentAt(segmentStart - 1, boundary, startOffset, endOffset);
+        case TextSide::After:
+            if (m_editor->bytePosition(segmentEnd) >= length) return {};
+            return segmentAt(segmentEnd, boundary, startOffset, endOffset);
+        }
+        return {};
+    }
+
+    // The line at the byte position `at`, or the one before or after it. After a final line break
+    // comes an empty last line.
+    QString lineAround(long at, TextSide side, int* startOffset, int* endOffset) const {
+        long line = sendMessage(m_editor, QsciScintillaBase::SCI_LINEFROMPOSITION, at);
+        const long lines = sendMessage(m_editor, QsciScintillaBase::SCI_GETLINECOUNT);
+        if (side == TextSide::Before) {
+            if (line == 0) return {};
+            --line;
+        } else if (side == TextSide::After) {
+            if (line + 1 >= lines) return {};
+            ++line;
+        }
+        const long from = sendMessage(m_editor, QsciScintillaBase::SCI_POSITIONFROMLINE, line);
+        const long to = line + 1 < lines
+                            ? sendMessage(m_editor, QsciScintillaBase::SCI_POSITIONFROMLINE, line + 1)
+                            : sendMessage(m_editor, QsciScintillaBase::SCI_GETLENGTH);
+        // The line's start is in the control's character index; its end is counted in its text rather
+        // than walked to through a line of megabytes.
+        const QString text = m_editor->bytesToString(from, to);
+        *startOffset = m_editor->charPosition(from);
+        *endOffset = *startOffset + int(text.size());
+        return text;
+    }
+
+    // The word, sentence or character that holds the character at `offset` (at the end of the text, the
+    // last one), found in the text from the start of the line before the offset's line to the end of
+    // the line after it, at most kBoundaryWindow characters on each side of the offset. Edges of that
+    // window at a line's start are edges of the segment too (a line break ends each); edges
+    // kBoundaryWindow characters away are not, which is why the segments before and after are each
+    // found around their own offset.
+    QString segmentAt(int offset, QAccessible::TextBoundaryType boundary, int* startOffset,
+                      int* endOffset) const {
+        const long length = sendMessage(m_editor, QsciScintillaBase::SCI_GETLENGTH);
+        const long at = m_editor->bytePosition(offset);
         const long line = sendMessage(m_editor, QsciScintillaBase::SCI_LINEFROMPOSITION, at);
         const long lines = sendMessage(m_editor, QsciScintillaBase::SCI_GETLINECOUNT);
         const long from =
-            std::max(m_editor->bytePosition(start - kBoundaryWindow),
+            std::max(m_editor->bytePosition(offset - kBoundaryWindow),
                      sendMessage(m_editor, QsciScintillaBase::SCI_POSITIONFROMLINE, std::max(0L, line - 1)));
         const long to = std::min(
-            m_editor->bytePosition(int(std::min<qint64>(qint64(start) + kBoundaryWindow, INT_MAX))),
+            m_editor->bytePosition(int(std::min<qint64>(qint64(offset) + kBoundaryWindow, INT_MAX))),
             line + 2 < lines ? sendMessage(m_editor, QsciScintillaBase::SCI_POSITIONFROMLINE, line + 2)
                              : length);
         const int fromOffset = m_editor->charPosition(from);
-        const QString found = textAround(m_editor->bytesToString(from, to), start - fromOffset, boundary,
-                                         side, startOffset, endOffset);
+        const QString found = textAround(m_editor->bytesToString(from, to), offset - fromOffset, boundary,
+                                         TextSide::At, startOffset, endOffset);
         if (*startOffset >= 0) *startOffset += fromOffset;
         if (*endOffset >= 0) *endOffset += fromOffset;
         return found;
@@ -188,17 +241,13 @@ namespace {
 
 constexpr long kMostEventCharacters = RichEdit::kMostAccessibleEventCharacters;
 
-bool isContinuation(char byte) {
-    return (uchar(byte) & 0xC0) == 0x80;
-}
-
 // How many of the (up to three) bytes before an edit may read otherwise once the edit is made: the
 // character they end, when it is not ASCII. A byte that is not a continuation byte starts a character
 // whatever precedes it, so a character read across the edit starts at the last such byte or later.
 long leftContext(const QByteArray& before) {
     if (before.isEmpty() || uchar(before.back()) < 0x80) return 0;
     for (qsizetype i = before.size() - 1; i >= 0; --i)
-        if (!isContinuation(before[i])) return long(before.size() - i);
+        if (!textcodec::isTrailByte(uchar(before[i]))) return long(before.size() - i);
     return 0;
 }
 
@@ -206,7 +255,7 @@ long leftContext(const QByteArray& before) {
 // starts with (no character reaches past three of them).
 long rightContext(const QByteArray& after) {
     qsizetype count = 0;
-    while (count < after.size() && isContinuation(after[count]))
+    while (count < after.size() && textcodec::isTrailByte(uchar(after[count])))
         ++count;
     return long(count);
 }
@@ -245,7 +294,7 @@ template <typename Read> void reportInsertion(QObject* editor, int offset, long 
             // before that character.
             const QByteArray edge = read(to - 3, std::min(size, to + 3));
             for (int i = 2; i >= 0; --i) {
-                if (isContinuation(edge[i])) continue;
+                if (textcodec::isTrailByte(uchar(edge[i]))) continue;
                 const auto* start = reinterpret_cast<const unsigned char*>(edge.constData()) + i;
                 if (textcodec::validSequenceLength(start, edge.size() - i) > 3 - i) to = to - 3 + i;
                 break;

@@ -106,16 +106,12 @@ Walked walkCharacters(const BufferBytes& bytes, long from, long to, long most) {
     return {at, units};
 }
 
-// Whether a byte continues a sequence (a character's second to fourth byte, or a stray one).
-bool isTrailByte(unsigned char c) {
-    return (c & 0xC0) == 0x80;
-}
-
 // A character boundary at or after `from` and not past `limit`, near `from`: `from` itself when it
 // is the line's start or continues no sequence; else the first byte after it that continues none,
 // or the fourth of a run of continuing bytes, since no character is longer than four bytes.
 long boundaryFrom(const BufferBytes& bytes, long lineStart, long from, long limit) {
-    for (int i = 0; i < 3 && from > lineStart && from < limit && isTrailByte(*bytes.at(from)); ++i)
+    for (int i = 0; i < 3 && from > lineStart && from < limit && textcodec::isTrailByte(*bytes.at(from));
+         ++i)
         ++from;
     return from;
 }

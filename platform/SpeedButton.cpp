@@ -1,5 +1,7 @@
 #include "platform/SpeedButton.h"
 
+#include "platform/KeyModifiers.h"
+
 #include <QEvent>
 #include <QKeyEvent>
 #include <QPainter>
@@ -32,8 +34,7 @@ void SpeedButton::setKeyboardReachable(bool reachable) {
 
 void SpeedButton::keyPressEvent(QKeyEvent* event) {
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-    const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
-    if (enter && plain && focusPolicy() != Qt::NoFocus) {
+    if (enter && isUnmodifiedKey(event) && focusPolicy() != Qt::NoFocus) {
         click();
         event->accept();
         return;

@@ -12,10 +12,6 @@ namespace {
 
 constexpr char16_t kReplacement = 0xFFFD;
 
-bool isTrail(unsigned char c) {
-    return c >= 0x80 && c < 0xC0;
-}
-
 // The sequence length a lead byte announces; 0 for a byte that cannot start one.
 int announcedLength(unsigned char lead) {
     if (lead < 0x80) return 1;
@@ -36,7 +32,7 @@ bool secondByteFits(unsigned char lead, unsigned char second) {
     case 0xF4:
         return second >= 0x80 && second <= 0x8F;
     default:
-        return isTrail(second);
+        return isTrailByte(second);
     }
 }
 
@@ -56,7 +52,7 @@ Shape readSequence(const unsigned char* s, qsizetype available, int* length, cha
     if (needed == 0) return Shape::Invalid;
     for (int i = 1; i < needed; ++i) {
         if (i >= available) return Shape::Incomplete;
-        const bool fits = i == 1 ? secondByteFits(lead, s[1]) : isTrail(s[i]);
+        const bool fits = i == 1 ? secondByteFits(lead, s[1]) : isTrailByte(s[i]);
         if (!fits) return Shape::Invalid;
     }
     char32_t cp = 0;

@@ -12,6 +12,11 @@
 // are valid: each is one character, kept as it is.
 namespace lumarest::textcodec {
 
+// Whether a byte continues a UTF-8 sequence (a character's second to fourth byte, or a stray one).
+inline bool isTrailByte(unsigned char c) {
+    return (c & 0xC0) == 0x80;
+}
+
 // The length of the UTF-8 sequence at s (1 to 4 bytes) when the editing surface counts it as one
 // character, else 0 (an invalid byte). A sequence cut off by the end of the data counts as invalid.
 int validSequenceLength(const unsigned char* s, qsizetype available);

@@ -251,7 +251,12 @@ private:
 };
 
 QAccessibleInterface* textFieldAccessible(const QString&, QObject* object) {
-    if (auto* edit = qobject_cast<QLineEdit*>(object)) return new LineEditAccessible(edit);
+    if (auto* edit = qobject_cast<QLineEdit*>(object)) {
+        // A spin box's field is part of the spin box, which answers for it (as Qt's own factory
+        // leaves it); the program has no spin box.
+        if (edit->objectName() == QLatin1String("qt_spinbox_lineedit")) return nullptr;
+        return new LineEditAccessible(edit);
+    }
     if (auto* edit = qobject_cast<QPlainTextEdit*>(object)) return new PlainTextEditAccessible(edit);
     return nullptr;
 }

@@ -15,6 +15,7 @@
 #include "Unit_tools.h"
 #include "controls/ColorValue.h"
 #include "controls/ListBoxKeys.h"
+#include "platform/KeyModifiers.h"
 #include "platform/OwnerDrawList.h"
 #include "platform/OwnerDrawMenu.h"
 #include "platform/SpeedButton.h"
@@ -52,8 +53,7 @@ public:
 protected:
     void keyPressEvent(QKeyEvent* event) override {
         const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-        const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
-        if (enter && plain && !selectedItems().isEmpty()) {
+        if (enter && lumarest::isUnmodifiedKey(event) && !selectedItems().isEmpty()) {
             m_open();
             event->accept();
             return;

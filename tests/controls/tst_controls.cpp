@@ -106,6 +106,24 @@ TEST(AutoListBox, ArrowsWithNothingSelectedSelectTheCurrentEntry) {
     }
 }
 
+// Counts the presses of Home, End, Page Up and Page Down that reach a widget (those its children left
+// to it).
+struct JumpKeysReaching : QObject {
+    explicit JumpKeysReaching(QWidget* widget) : m_widget(widget) { widget->installEventFilter(this); }
+    ~JumpKeysReaching() override { m_widget->removeEventFilter(this); }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched != m_widget || event->type() != QEvent::KeyPress) return false;
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Home || key == Qt::Key_End || key == Qt::Key_PageUp || key == Qt::Key_PageDown)
+            ++count;
+        return false;
+    }
+    int count = 0;
+
+private:
+    QWidget* m_widget;
+};
+
 // Home, End, Page Up and Page Down select the entry they lead to also when the focus does not move,
 // as a list box does: Home on an unselected first entry selects it, so that Home then Down is the
 // second entry and not the first. Down alone still selects the only entry of a list of one.
@@ -114,7 +132,7 @@ TEST(AutoListBox, JumpKeysSelectTheirEntryAlsoWhereTheFocusIs) {
         QStringList items;
         int current; // made current without a selection (-1: the selection's row)
         int selected;
-        QList<Qt::Key> keys;
+        QList<QKeyCombination> keys;
         QString expected;
     };
     const QStringList abc{"a", "b", "c"};
@@ -133,10 +151,18 @@ TEST(AutoListBox, JumpKeysSelectTheirEntryAlsoWhereTheFocusIs) {
         {{"only"}, 0, -1, {Qt::Key_PageUp}, "only"},
         {{"only"}, 0, -1, {Qt::Key_PageDown}, "only"},
         {{"only"}, 0, -1, {Qt::Key_Home, Qt::Key_Down}, "only"},
+        // Shift moves and selects as the key alone in a single-selection list.
+        {abc, 0, -1, {Qt::ShiftModifier | Qt::Key_Home}, "a"},
+        {abc, 2, -1, {Qt::ShiftModifier | Qt::Key_End}, "c"},
+        {abc, 0, -1, {Qt::ShiftModifier | Qt::Key_PageUp, Qt::Key_Down}, "b"},
+        {abc, 2, -1, {Qt::ShiftModifier | Qt::Key_PageDown, Qt::Key_Up}, "b"},
+        {abc, 0, -1, {Qt::ShiftModifier | Qt::Key_Home, Qt::ShiftModifier | Qt::Key_Down}, "b"},
+        {{"only"}, 0, -1, {Qt::ShiftModifier | Qt::Key_Down}, "only"},
+        {{"only"}, 0, -1, {Qt::ShiftModifier | Qt::Key_Up}, "only"},
     };
     for (const auto& c : cases) {
         QStringList keyNames;
-        for (Qt::Key key : c.keys)
+        for (QKeyCombination key : c.keys)
             keyNames << QKeySequence(key).toString();
         SCOPED_TRACE(QString("%1, current %2, selected %3, %4")
                          .arg(c.items.join(','))
@@ -149,9 +175,12 @@ TEST(AutoListBox, JumpKeysSelectTheirEntryAlsoWhereTheFocusIs) {
         if (c.current >= 0)
             list->selectionModel()->setCurrentIndex(list->model()->index(c.current, 0),
                                                     QItemSelectionModel::NoUpdate);
-        for (Qt::Key key : c.keys)
-            QTest::keyClick(list, key);
+        // The list keeps the jump keys: none reaches the form.
+        JumpKeysReaching form(&shown.form);
+        for (QKeyCombination key : c.keys)
+            QTest::keyClick(list, key.key(), key.keyboardModifiers());
         EXPECT_EQ(list->Selected().toStdString(), c.expected.toStdString());
+        EXPECT_EQ(form.count, 0);
     }
 }
 
