@@ -102,6 +102,48 @@ TEST_F(FileWriter, CleanUpLeavesAHeldTemporaryFileAlone) {
     }
 }
 
+namespace {
+
+// An in-place write of `text` on a thread of its own that stops half way until it is let go (or a
+// minute passed), so that a test can start a second write of the same file meanwhile. It is
+// joined before the test goes on, however it ended: a thread left running would end the whole test
+// program.
+class HalfWayWriter {
+public:
+    HalfWayWriter(const QString& path, const QByteArray& text)
+        : m_thread([this, path, text] {
+              m_outcome = lumarest::replaceFileContent(
+                  path,
+                  [&](QIODevice& device) {
+                      auto* file = qobject_cast<QFile*>(&device);
+                      if (!file) return device.write(text) == text.size(); // the count before the write
+                      const qsizetype half = text.size() / 2;
+                      const bool begun = file->write(text.left(half)) == half && file->flush();
+                      m_halfWritten.release();
+                      m_letGo.tryAcquire(1, 60000);
+                      return begun && file->write(text.mid(half)) == text.size() - half;
+                  },
+                  {}, true);
+          }) {}
+    ~HalfWayWriter() { finish(); }
+
+    // Whether the write reached its half way point.
+    bool waitHalfWritten() { return m_halfWritten.tryAcquire(1, 60000); }
+    void letGo() { m_letGo.release(); }
+    const lumarest::WriteOutcome& finish() {
+        letGo();
+        if (m_thread.joinable()) m_thread.join();
+        return m_outcome;
+    }
+
+private:
+    QSemaphore m_halfWritten, m_letGo;
+    lumarest::WriteOutcome m_outcome;
+    std::thread m_thread;
+};
+
+} // namespace
+
 // Two in-place writes of one file at the same time: the second, started while the first is half
 // way, does not write into it; the file ends whole with the first's text.
 TEST_F(FileWriter, TwoInPlaceWritesNeverMixTheFile) {
@@ -110,34 +152,15 @@ TEST_F(FileWriter, TwoInPlaceWritesNeverMixTheFile) {
         ::link(QFile::encodeName(path).constData(), QFile::encodeName(workFolder() + "second").constData()),
         0);
     const QByteArray first(64 * 1024, 'a'), second(64 * 1024, 'b');
-    QSemaphore halfWritten, secondDone;
 
-    lumarest::WriteOutcome firstOutcome;
-    std::thread firstWriter([&] {
-        firstOutcome = lumarest::replaceFileContent(
-            path,
-            [&](QIODevice& device) {
-                auto* file = qobject_cast<QFile*>(&device);
-                if (!file) return device.write(first) == first.size(); // the count before the write
-                const qsizetype half = first.size() / 2;
-                const bool begun = file->write(first.left(half)) == half && file->flush();
-                halfWritten.release();
-                // Long enough for any lock wait of the second write; it never takes this long.
-                secondDone.tryAcquire(1, 60000);
-                return begun && file->write(first.mid(half)) == first.size() - half;
-            },
-            {}, true);
-    });
-    // Joined before the test returns however the first write ended: a thread left running would end
-    // the whole test program.
-    const bool firstBegun = halfWritten.tryAcquire(1, 60000);
+    HalfWayWriter firstWriter(path, first);
+    const bool firstBegun = firstWriter.waitHalfWritten();
     EXPECT_TRUE(firstBegun) << "the first write never began";
     lumarest::WriteOutcome secondOutcome;
     if (firstBegun)
         secondOutcome = lumarest::replaceFileContent(
             path, [&](QIODevice& file) { return file.write(second) == second.size(); }, {}, true);
-    secondDone.release();
-    firstWriter.join();
+    const lumarest::WriteOutcome firstOutcome = firstWriter.finish();
     if (!firstBegun) return;
 
     EXPECT_TRUE(firstOutcome.written);
@@ -181,31 +204,15 @@ TEST_F(FileWriter, InPlaceWriteAfterWaitingKeepsTheTextWaitedFor) {
             ::link(QFile::encodeName(path).constData(), QFile::encodeName(folder + "second").constData()),
             0);
         const QByteArray first(row.firstLength, 'a'), second(40 * 1024, 'b');
-        QSemaphore halfWritten, secondOpened;
 
-        lumarest::WriteOutcome firstOutcome;
-        std::thread firstWriter([&] {
-            firstOutcome = lumarest::replaceFileContent(
-                path,
-                [&](QIODevice& device) {
-                    auto* file = qobject_cast<QFile*>(&device);
-                    if (!file) return device.write(first) == first.size(); // the count before the write
-                    const qsizetype half = first.size() / 2;
-                    const bool begun = file->write(first.left(half)) == half && file->flush();
-                    halfWritten.release();
-                    // Finished while the second write waits for the lock.
-                    secondOpened.tryAcquire(1, 60000);
-                    return begun && file->write(first.mid(half)) == first.size() - half;
-                },
-                {}, true);
-        });
-        const bool firstBegun = halfWritten.tryAcquire(1, 60000);
+        HalfWayWriter firstWriter(path, first);
+        const bool firstBegun = firstWriter.waitHalfWritten();
         EXPECT_TRUE(firstBegun) << "the first write never began";
         // Lets the first write finish once the second has the file open.
         std::thread watcher([&] {
             for (int waited = 0; firstBegun && waited < 60000 && openDescriptorsOf(path) < 2; waited += 1)
                 std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            secondOpened.release();
+            firstWriter.letGo();
         });
         QList<QByteArray> keptWhileWriting; // the first write's own copy may still be there
         lumarest::WriteOutcome secondOutcome;
@@ -220,8 +227,7 @@ TEST_F(FileWriter, InPlaceWriteAfterWaitingKeepsTheTextWaitedFor) {
                 },
                 {}, true);
         watcher.join();
-        secondOpened.release();
-        firstWriter.join();
+        const lumarest::WriteOutcome firstOutcome = firstWriter.finish();
         if (!firstBegun) continue;
 
         EXPECT_TRUE(firstOutcome.written);
