@@ -6,6 +6,7 @@
 
 #include <QFontInfo>
 #include <QImage>
+#include <QPainter>
 #include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
@@ -304,6 +305,38 @@ TEST_F(RichEditDrawnText, LigatureFontLineEndsWhereItsGlyphsEnd) {
     QTest::mouseClick(editor.viewport(), Qt::LeftButton, {},
                       QPoint(inkRight - int(cell * 6 / 10), lineHeight() / 2));
     EXPECT_EQ(editor.selStart(), line.size() - 1);
+}
+
+// Arabic in a fixed-pitch font is drawn with its letters joined, as Qt draws it: only ASCII is drawn
+// unshaped, one character a cell. Letters drawn in their isolated forms leave other ink.
+TEST_F(RichEditDrawnText, ArabicInAFixedPitchFontIsDrawnJoined) {
+    const QFont font("DejaVu Sans Mono", 14);
+    ASSERT_EQ(QFontInfo(font).family(), "DejaVu Sans Mono") << "the test needs fonts-dejavu-core";
+    editor.setFont(font);
+    showText(kArabic);
+    const QImage drawn = view();
+    QImage expected(drawn.size(), QImage::Format_RGB32);
+    expected.fill(drawn.pixel(drawn.width() - 1, 0));
+    {
+        QPainter painter(&expected);
+        painter.setFont(font);
+        painter.setPen(Qt::black);
+        painter.setLayoutDirection(Qt::RightToLeft);
+        painter.drawText(QPointF(x(0), QFontMetricsF(font).ascent() + 1), kArabic);
+    }
+    const auto inkPixels = [this](const QImage& image) {
+        const QRgb background = image.pixel(image.width() - 1, 0);
+        int count = 0;
+        for (int y = 0; y < lineHeight(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                count += qAbs(qGray(image.pixel(x, y)) - qGray(background)) > 100;
+        return count;
+    };
+    // Joined, the editor's ink is within a few pixels of Qt's; in isolated forms it has some 15% more.
+    const int drawnInk = inkPixels(drawn), expectedInk = inkPixels(expected);
+    ASSERT_GT(expectedInk, 0);
+    EXPECT_LE(qAbs(drawnInk - expectedInk), expectedInk / 20)
+        << drawnInk << " ink pixels against " << expectedInk;
 }
 
 } // namespace

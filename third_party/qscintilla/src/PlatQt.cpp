@@ -28,7 +28,6 @@
 #include <qcursor.h>
 #include <qdatetime.h>
 #include <qfont.h>
-#include <qfontinfo.h>
 #include <qfontmetrics.h>
 #include <qhash.h>
 #include <qimage.h>
@@ -131,15 +130,6 @@ void Font::Create(const FontParameters &fp)
 #endif
 
     f->setWeight(qt_weight);
-
-    // Lumarest: a fixed-pitch font draws Latin text unshaped, each character in its own cell, as it
-    // is measured: a face that joins "fi" into one glyph would put the columns out of line and the
-    // caret off the glyphs. Scripts that need shaping are still shaped.
-    if (QFontInfo(*f).fixedPitch())
-    {
-        f->setStyleStrategy(QFont::StyleStrategy(strategy | QFont::PreferNoShaping));
-        f->setKerning(false);
-    }
 
     fid = f;
 }
@@ -726,6 +716,11 @@ private:
 
 }
 
+namespace {
+QFont cellFont(const QFont &font);
+bool measuredBySums(const QFont &cells, QPaintDevice *pd, const char *s, int len);
+}
+
 void SurfaceImpl::drawText(const PRectangle &rc, Font &font_, XYPOSITION ybase,
         const char *s, int len, ColourDesired fore)
 {
@@ -744,6 +739,15 @@ void SurfaceImpl::drawText(const PRectangle &rc, Font &font_, XYPOSITION ybase,
 
     if (!reordersInLine(qs))
     {
+        // Lumarest: ASCII that MeasureWidths added up is drawn as it was measured, in cells.
+        if (f)
+        {
+            const QFont cells = cellFont(*f);
+
+            if (measuredBySums(cells, pd, s, len))
+                painter->setFont(cells);
+        }
+
         painter->drawText(QPointF(rc.left, ybase), qs);
         return;
     }
@@ -900,6 +904,35 @@ bool isPrintableAscii(const char *s, int len)
     return true;
 }
 
+// The font ASCII is measured and drawn in where it is added up: Latin text unshaped and not
+// kerned, each character in its own cell, so that a fixed-pitch face that joins "fi" into one glyph
+// keeps its columns in line and the caret on the glyphs. Every other text keeps the font as it is,
+// shaped (Arabic letters must join), and is measured by text layouts as it is drawn.
+// The last one made is kept: a line of megabytes asks for it once for each of its segments.
+QFont cellFont(const QFont &font)
+{
+    static bool made = false;
+    static QFont lastFont, lastCells;
+
+    if (!made || !(font == lastFont))
+    {
+        made = true;
+        lastFont = font;
+        lastCells = font;
+        lastCells.setStyleStrategy(
+                QFont::StyleStrategy(font.styleStrategy() | QFont::PreferNoShaping));
+        lastCells.setKerning(false);
+    }
+
+    return lastCells;
+}
+
+// Whether MeasureWidths adds up the advances of this text in this cell font.
+bool measuredBySums(const QFont &cells, QPaintDevice *pd, const char *s, int len)
+{
+    return isPrintableAscii(s, len) && asciiAdvances(cells, pd).summable;
+}
+
 }
 
 
@@ -908,22 +941,20 @@ void SurfaceImpl::MeasureWidths(Font &font_, const char *s, int len,
 {
     // Lumarest: printable ASCII in a fixed-pitch font drawn without ligatures or kerning is
     // measured without a text layout.
-    if (isPrintableAscii(s, len))
+    const QFont cells = cellFont(convertQFont(font_));
+
+    if (measuredBySums(cells, pd, s, len))
     {
-        const AsciiAdvances &widths = asciiAdvances(convertQFont(font_), pd);
+        const AsciiAdvances &widths = asciiAdvances(cells, pd);
+        XYPOSITION x = 0;
 
-        if (widths.summable)
+        for (int i = 0; i < len; ++i)
         {
-            XYPOSITION x = 0;
-
-            for (int i = 0; i < len; ++i)
-            {
-                x += widths.advance[static_cast<unsigned char>(s[i])];
-                positions[i] = x;
-            }
-
-            return;
+            x += widths.advance[static_cast<unsigned char>(s[i])];
+            positions[i] = x;
         }
+
+        return;
     }
 
     QString qs = convertText(s, len);
