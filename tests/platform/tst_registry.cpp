@@ -11,6 +11,7 @@
 #include "platform/Registry.h"
 #include "settings/Unit_options.h"
 #include "support/FileFaults.h"
+#include "support/NativeFiles.h"
 #include "support/ProgramFixture.h"
 
 using lumarest::Registry;
@@ -81,9 +82,7 @@ TEST_F(RegistryTest, SettingsOfAnotherUserStayTheirs) {
     constexpr uid_t kNobody = 65534;
     constexpr gid_t kNoGroup = 65534;
     const auto identity = [](const QString& path) {
-        struct stat status {};
-        EXPECT_EQ(::stat(QFile::encodeName(path).constData(), &status), 0) << path.toStdString();
-        return std::tuple(status.st_uid, status.st_gid, status.st_mode & 07777);
+        return testsupport::ownerGroupMode(QFile::encodeName(path));
     };
     const auto readAsUser = [] {
         testsupport::AsUnprivilegedUser user;

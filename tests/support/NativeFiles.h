@@ -3,11 +3,14 @@
 // "caf\xE9.txt") included, which Qt's own file classes cannot name.
 #include <QByteArray>
 #include <QList>
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/stat.h>
+#include <tuple>
 #include <unistd.h>
 #include <utility>
 
@@ -17,6 +20,13 @@ inline bool writeNative(const QByteArray& path, const QByteArray& bytes) {
     const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     const bool written = fd >= 0 && ::write(fd, bytes.constData(), size_t(bytes.size())) == bytes.size();
     return fd >= 0 && ::close(fd) == 0 && written;
+}
+
+// Owner, group and permission bits of a file (links followed); a file that is not there fails the test.
+inline std::tuple<uid_t, gid_t, mode_t> ownerGroupMode(const QByteArray& path) {
+    struct stat status {};
+    if (::stat(path.constData(), &status) != 0) ADD_FAILURE() << "no file " << path.constData();
+    return {status.st_uid, status.st_gid, mode_t(status.st_mode & 07777)};
 }
 
 inline QByteArray readNative(const QByteArray& path) {

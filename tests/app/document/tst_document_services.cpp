@@ -229,9 +229,7 @@ TEST_F(RecentDocuments, ListOfAnotherUserStaysTheirs) {
     constexpr uid_t kNobody = 65534;
     constexpr gid_t kNoGroup = 65534;
     const auto identity = [](const QString& path) {
-        struct stat status {};
-        EXPECT_EQ(::stat(QFile::encodeName(path).constData(), &status), 0) << path.toStdString();
-        return std::tuple(status.st_uid, status.st_gid, status.st_mode & 07777);
+        return testsupport::ownerGroupMode(QFile::encodeName(path));
     };
     const QString document = writeFile(workFolder() + "a.txt", "x");
     const QString dataFolder = homeFolder() + "/.local/share";
