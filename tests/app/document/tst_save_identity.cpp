@@ -165,6 +165,29 @@ protected:
     QString keptCopiesFolder() const { return homeFolder() + "/.cache/lumarest"; }
     QStringList keptCopies() const { return folderEntries(keptCopiesFolder()); }
 
+    // Opens the file (given a second name, so that it is written in place), fills the editor and
+    // saves with a file-size limit that stops the write half way: answers the failure and returns
+    // the text of the damage message that follows it.
+    QString damageMessageOfAHalfWrittenSave(const QString& path) {
+        EXPECT_EQ(::link(native(path).constData(), native(path + " second").constData()), 0);
+        EXPECT_TRUE(OpenDocumentFile(path));
+        editor()->setText(QString(200000, 'x'));
+        QString text;
+        ModalDriver driver;
+        driver.answerBox(saveFailure(path), "Check file name and try again!", 16, IDOK);
+        driver.on<QMessageBox>("damage", [&](QWidget* widget) {
+            auto* box = static_cast<QMessageBox*>(widget);
+            EXPECT_EQ(box->windowTitle(), "The file may be damaged!");
+            EXPECT_EQ(box->icon(), QMessageBox::Critical);
+            text = box->text();
+            box->button(QMessageBox::Ok)->click();
+        });
+        FileSizeLimit limit(4096);
+        EXPECT_FALSE(SaveDocument());
+        EXPECT_TRUE(driver.waitDone());
+        return text;
+    }
+
 private:
     mode_t m_savedMask = 0;
 };
@@ -407,32 +430,16 @@ TEST_F(SaveIdentity, FullDiskFailsBeforeTheFileChanges) {
 // content is; that copy holds it whole.
 TEST_F(SaveIdentity, FailedInPlaceWriteTellsWhereTheOldContentIs) {
     const QString path = writeFile(workFolder() + "doc.txt", "the old content\r\n");
-    ASSERT_EQ(::link(native(path).constData(), native(workFolder() + "second").constData()), 0);
-    ASSERT_TRUE(OpenDocumentFile(path));
-    editor()->setText(QString(200000, 'x'));
-    QString copy;
-    {
-        ModalDriver driver;
-        driver.answerBox(saveFailure(path), "Check file name and try again!", 16, IDOK);
-        driver.on<QMessageBox>("damage", [&](QWidget* widget) {
-            auto* box = static_cast<QMessageBox*>(widget);
-            EXPECT_EQ(box->windowTitle(), "The file may be damaged!");
-            EXPECT_EQ(box->icon(), QMessageBox::Critical);
-            const QRegularExpression text(
-                "^Lumarest Notepad could not finish writing the file \"(.*)\", which had to be written in "
-                "place\\.  The file on disk may now be damaged or incomplete\\.\n\nIts content from before "
-                "this save is kept in \"(.*)\"\\.  Your document is still open: save it again, or save it "
-                "under another name\\.$");
-            const auto match = text.match(box->text());
-            EXPECT_TRUE(match.hasMatch()) << box->text().toStdString();
-            EXPECT_EQ(match.captured(1), path);
-            copy = match.captured(2);
-            box->button(QMessageBox::Ok)->click();
-        });
-        FileSizeLimit limit(4096);
-        EXPECT_FALSE(SaveDocument());
-        EXPECT_TRUE(driver.waitDone());
-    }
+    const QString message = damageMessageOfAHalfWrittenSave(path);
+    const QRegularExpression text(
+        "^Lumarest Notepad could not finish writing the file \"(.*)\", which had to be written in "
+        "place\\.  The file on disk may now be damaged or incomplete\\.\n\nIts content from before "
+        "this save is kept in \"(.*)\"\\.  Your document is still open: save it again, or save it "
+        "under another name\\.$");
+    const auto match = text.match(message);
+    EXPECT_TRUE(match.hasMatch()) << message.toStdString();
+    EXPECT_EQ(match.captured(1), path);
+    const QString copy = match.captured(2);
     EXPECT_TRUE(copy.startsWith(keptCopiesFolder() + "/backup-of-doc.txt-")) << copy.toStdString();
     EXPECT_EQ(readFile(copy), "the old content\r\n");
     EXPECT_EQ(modeOf(copy), mode_t(0600));
@@ -537,24 +544,10 @@ TEST_F(SaveIdentity, CacheFolderIsUsedOnlyWhenItIsTheUsersOwn) {
         row.spoil();
         const QString folder = workFolder() + QString::fromLatin1(row.name).replace(' ', '-') + '/';
         const QString path = writeFile(folder + "doc.txt", "the old content\r\n");
-        ASSERT_EQ(::link(native(path).constData(), native(folder + "second").constData()), 0);
-        ASSERT_TRUE(OpenDocumentFile(path));
-        editor()->setText(QString(200000, 'x'));
-        QString copy;
-        {
-            ModalDriver driver;
-            driver.answerBox(saveFailure(path), "Check file name and try again!", 16, IDOK);
-            driver.on<QMessageBox>("damage", [&](QWidget* widget) {
-                auto* box = static_cast<QMessageBox*>(widget);
-                const auto match = QRegularExpression("kept in \"(.*)\"\\.").match(box->text());
-                EXPECT_TRUE(match.hasMatch()) << box->text().toStdString();
-                copy = match.captured(1);
-                box->button(QMessageBox::Ok)->click();
-            });
-            FileSizeLimit limit(4096);
-            EXPECT_FALSE(SaveDocument());
-            EXPECT_TRUE(driver.waitDone());
-        }
+        const QString message = damageMessageOfAHalfWrittenSave(path);
+        const auto match = QRegularExpression("kept in \"(.*)\"\\.").match(message);
+        EXPECT_TRUE(match.hasMatch()) << message.toStdString();
+        const QString copy = match.captured(1);
         EXPECT_TRUE(QRegularExpression("^\\Q" + folder + "\\E\\.doc\\.txt\\.lumarest-old-[a-z0-9]{8}$")
                         .match(copy)
                         .hasMatch())
